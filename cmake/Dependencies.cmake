@@ -1,0 +1,13 @@
+# Every library comes from Debian packages (scripts/packages.txt).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(fmt REQUIRED)
+find_package(spdlog REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+if(ROADBRAWL_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(ROADBRAWL_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
