@@ -1,2 +1,88 @@
-// Placeholder entry point until the application driver lands.
-int main() { return 0; }
+// The process entry: reads the command line, opens the player's data directory and the content,
+// builds the start scene and runs frames in a window or headless.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "game/core/Launch.h"
+#include "game/core/StartScene.h"
+#include "platform/app/Application.h"
+#include "platform/app/CommandLine.h"
+#include "platform/app/HeadlessDriver.h"
+#include "platform/app/WindowDriver.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/res/Resources.h"
+#include "platform/sdk/AppVersion.h"
+#include "platform/sdk/SdkRuntime.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  auto parsed = engine::ParseCommandLine(args);
+  if (!parsed.options) {
+    std::fprintf(stderr, "roadbrawl: %s\nTry 'roadbrawl --help'.\n", parsed.error.c_str());
+    return 2;
+  }
+  const engine::CommandLine& options = *parsed.options;
+  if (options.help) {
+    std::fputs(engine::CommandLineHelp("roadbrawl").c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("roadbrawl %s\n", engine::AppVersion::Get().c_str());
+    return 0;
+  }
+
+  std::filesystem::path dataDir =
+      options.dataDir.empty() ? engine::DefaultDataDirectory("roadbrawl") : options.dataDir;
+  std::filesystem::path contentDir = options.contentDir.empty()
+                                         ? std::filesystem::path(engine::ExecutableDirectory()) / "content"
+                                         : std::filesystem::path(options.contentDir);
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  if (ec) engine::Log::Error(fmt::format("cannot create the data directory {}: {}", dataDir.string(), ec.message()));
+  if (!std::filesystem::is_directory(contentDir)) {
+    engine::Log::Error(fmt::format("the content directory {} does not exist", contentDir.string()));
+  }
+
+  engine::Application::SetPersistentDataPath(dataDir.string());
+  engine::PreferenceStore::Instance().Open(dataDir);
+  engine::SdkRuntime::Instance().SetDataDirectory(dataDir);
+  engine::Resources::SetContentRoot(contentDir);
+  engine::Random::InitState(options.seed);
+
+  game::StartScene::Build();
+
+  bool windowed = !options.headless && engine::WindowDriver::DisplayAvailable();
+  bool ran = false;
+  if (windowed) {
+    engine::WindowOptions window;
+    window.maxFrames = options.frames;
+    window.maxSeconds = options.seconds;
+    ran = engine::WindowDriver(window).Run();
+    if (!ran) engine::Log::Info("running headless instead");
+  }
+  if (!ran) {
+    engine::HeadlessOptions headless;
+    headless.frameTime = options.frameTime;
+    headless.maxFrames = options.frames;
+    headless.maxSeconds = options.seconds;
+    if (headless.maxFrames == 0 && headless.maxSeconds == 0.0f && !windowed) {
+      engine::Log::Info("headless run without --frames or --seconds: runs until the game quits");
+    }
+    engine::HeadlessDriver(headless).Run();
+  }
+
+  game::Launch* launch = game::Launch::Singleton();
+  bool started = launch && launch->isInitCmp;
+  engine::PreferenceStore::Instance().Close();
+  if (!started) {
+    engine::Log::Error("the game did not finish starting");
+    return 1;
+  }
+  return 0;
+}

@@ -22,10 +22,17 @@ class PreferenceStore {
 
   // Opens (or creates) `<dataDir>/prefs.sqlite`. A file that cannot be opened or is corrupt is moved
   // aside to `prefs.sqlite.corrupt-<time>`, logged, and a new store is started. Returns false only
-  // when no store could be made at all; the store then works in memory and logs the loss.
+  // when no store could be made at all; the store then works in memory and logs the loss. A file that
+  // is only locked by another program is never moved. Values set before Open() are dropped.
   bool Open(const std::filesystem::path& dataDir);
+  // A store that keeps nothing past Close(), for tools and tests that must not touch the disk.
+  void OpenInMemory();
   void Close();
+  // True between Open()/OpenInMemory() and Close(), whether or not the values reach a file.
   bool IsOpen() const;
+  // True when writes reach `Path()`; false when the store is working in memory only.
+  bool IsPersistent() const;
+  // The database file, or an empty path when the store is not persistent.
   std::filesystem::path Path() const;
 
   bool HasKey(std::string_view key) const;
@@ -39,7 +46,8 @@ class PreferenceStore {
   void SetString(std::string_view key, std::string_view value);
   void DeleteKey(std::string_view key);
   void DeleteAll();
-  // Writes are already durable; Flush exists for callers that say when they need it.
+  // Writes are already durable against the process dying; Flush also makes them survive a power cut
+  // (it checkpoints the journal into the database file, which costs a couple of fsyncs).
   void Flush();
 
  private:

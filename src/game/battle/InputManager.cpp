@@ -1,0 +1,222 @@
+#include "game/battle/InputManager.h"
+
+#include <algorithm>
+
+#include "game/core/CoroutineManager.h"
+#include "platform/core/Log.h"
+
+namespace game {
+
+void InputManager::Init() { isInit = true; }
+
+engine::Vector3 InputManager::MousePosition() const {
+  return source_ ? source_->MousePosition() : engine::Vector3();
+}
+
+void InputManager::SendMouseDown(const engine::Vector3& pos) {
+  if (onMouseDown.empty()) {
+    engine::Log::Error("onMouseDown is null");
+    return;
+  }
+  onMouseDown.Invoke(0, pos);
+}
+
+void InputManager::HandleInput(float deltaTime) {
+  if (!isInit) return;
+  if (!keyListBuilt_) {
+    keyListBuilt_ = true;
+    if (source_) keyList = source_->KeyCodes();
+  }
+  if (!source_) return;
+  PollButtons(deltaTime);
+  PollZoom(deltaTime);
+  PollKeys();
+}
+
+void InputManager::PollButtons(float deltaTime) {
+  // The lists are checked again before every button, so a handler may unregister itself.
+  for (int button = 0; button < 3; ++button) {
+    if (!onMouse.empty() && source_->GetMouseButton(button)) {
+      onMouse.Invoke(button, source_->MousePosition(), source_->MouseAxisX(), source_->MouseAxisY(),
+                     deltaTime);
+    }
+  }
+  for (int button = 0; button < 3; ++button) {
+    if (!onMouseDown.empty() && source_->GetMouseButtonDown(button)) {
+      onMouseDown.Invoke(button, source_->MousePosition());
+    }
+  }
+  for (int button = 0; button < 3; ++button) {
+    if (!onMouseUp.empty() && source_->GetMouseButtonUp(button)) {
+      onMouseUp.Invoke(button, source_->MousePosition());
+    }
+  }
+}
+
+void InputManager::PollZoom(float deltaTime) {
+  if (onZoom.empty()) return;
+  if (source_->TouchCount() == 2) {
+    touch0 = source_->GetTouch(0);
+    touch1 = source_->GetTouch(1);
+    if (touch0.phase == TouchPhase::Moved || touch1.phase == TouchPhase::Moved) {
+      newDistance = engine::Vector2::Distance(touch0.position, touch1.position);
+      scrollValue = std::clamp((newDistance - oldDistance) / 100.0f, -kZoomStepLimit, kZoomStepLimit);
+      oldDistance = newDistance;
+    }
+  } else {
+    newDistance = 0.0f;
+    oldDistance = 0.0f;
+  }
+  onZoom.Invoke(scrollValue, deltaTime);
+}
+
+void InputManager::PollKeys() {
+  if (!onKeyDown.empty() && source_->AnyKeyDown()) {
+    for (int code : keyList) {
+      if (source_->GetKeyDown(code)) onKeyDown.Invoke(code);
+    }
+  }
+  if (!onKey.empty() && source_->AnyKey()) {
+    for (int code : keyList) {
+      if (source_->GetKey(code)) onKey.Invoke(code);
+    }
+  }
+}
+
+void InputManager::OnDragGesture(const DragGesture& gesture) {
+  if (!isInit) return;
+  switch (gesture.phase) {
+    case GesturePhase::Started:
+      isDrap = !IsTouchUI();
+      drapStartEvt.Invoke();
+      if (!isDrap) return;
+      break;
+    case GesturePhase::Ended:
+      if (isDrap) drapEndEvt.Invoke();
+      isDrap = false;
+      return;
+    case GesturePhase::Updated:
+      if (!isDrap) {
+        // A drag that began on the UI is taken over once the finger leaves it.
+        if (IsTouchUI()) return;
+        isDrap = true;
+        drapStartEvt.Invoke();
+        if (!isDrap) return;
+      }
+      break;
+  }
+  if (isPinch) return;
+  drapEvt.Invoke(gesture);
+}
+
+void InputManager::OnPinchGesture(const PinchGesture& gesture) {
+  if (!isInit) return;
+  if (gesture.phase == GesturePhase::Ended) {
+    // The tail keeps the finger left on the screen from turning into a drag at once.
+    CancelPinchRelease();
+    pinchRelease_ = CoroutineManager::Singleton().DelayedCall(kPinchReleaseDelay, [this] {
+      pinchRelease_ = -1;
+      isPinch = false;
+    });
+    return;
+  }
+  // A new pinch within the tail of the last one must not be cut short by it.
+  CancelPinchRelease();
+  isPinch = true;
+  pinchEvt.Invoke(gesture);
+}
+
+void InputManager::CancelPinchRelease() {
+  if (pinchRelease_ >= 0 && CoroutineManager::FindCoroutine(pinchRelease_)) {
+    CoroutineManager::Singleton().RemoveCoroutine(pinchRelease_);
+  }
+  pinchRelease_ = -1;
+}
+
+void InputManager::OnTapGesture(const TapGesture& gesture) {
+  if (!isInit || IsTouchUI()) return;
+  tapEvt.Invoke(gesture);
+}
+
+void InputManager::OnLongPressGesture(const LongPressGesture& gesture) {
+  if (!isInit || IsTouchUI()) return;
+  longPressEvt.Invoke(gesture);
+}
+
+void InputManager::OnSwipeGesture(const SwipeGesture& gesture) {
+  if (!isInit || IsTouchUI()) return;
+  swipeEvt.Invoke(gesture);
+}
+
+void InputManager::RegisterUITouchMoveHandle(const std::string& name, OnUITouchCallBack h) {
+  auto it = std::find(uiNameKeyWords.begin(), uiNameKeyWords.end(), name);
+  if (it != uiNameKeyWords.end()) {
+    uiTouchCallBacks[static_cast<std::size_t>(it - uiNameKeyWords.begin())].Add(std::move(h));
+  } else {
+    uiNameKeyWords.push_back(name);
+    uiTouchCallBacks.emplace_back().Add(std::move(h));
+  }
+  RegisterUITouch = true;
+}
+
+void InputManager::UnRegisterUITouchMoveHandle(const std::string& name, const OnUITouchCallBack& h) {
+  auto it = std::find(uiNameKeyWords.begin(), uiNameKeyWords.end(), name);
+  if (it != uiNameKeyWords.end()) {
+    const auto index = it - uiNameKeyWords.begin();
+    auto& handlers = uiTouchCallBacks[static_cast<std::size_t>(index)];
+    handlers.Remove(h);
+    if (handlers.empty()) {
+      uiNameKeyWords.erase(it);
+      uiTouchCallBacks.erase(uiTouchCallBacks.begin() + index);
+    }
+  }
+  if (uiNameKeyWords.empty()) {
+    RegisterUITouch = false;
+    OldTouchObj = UIObjectRef();
+  }
+}
+
+void InputManager::OnUITouchMove(const UIObjectRef& target, const std::string& targetName) {
+  if (!RegisterUITouch || !target.IsAlive() || target == OldTouchObj) return;
+  // A snapshot: a handler may change the registrations.
+  const std::vector<std::string> keywords = uiNameKeyWords;
+  const auto callbacks = uiTouchCallBacks;
+  for (std::size_t i = 0; i < keywords.size(); ++i) {
+    if (targetName.find(keywords[i]) != std::string::npos) callbacks[i].Invoke(target);
+  }
+  OldTouchObj = target;
+}
+
+void InputManager::Reset() {
+  CancelPinchRelease();
+  isInit = false;
+  onMouseDown = {};
+  onMouse = {};
+  onMouseUp = {};
+  onKey = {};
+  onKeyDown = {};
+  onZoom = {};
+  keyList.clear();
+  drapEvt = {};
+  drapStartEvt = {};
+  drapEndEvt = {};
+  pinchEvt = {};
+  swipeEvt = {};
+  tapEvt = {};
+  longPressEvt = {};
+  isDrap = false;
+  isPinch = false;
+  touch0 = {};
+  touch1 = {};
+  newDistance = oldDistance = scrollValue = 0.0f;
+  uiNameKeyWords.clear();
+  uiTouchCallBacks.clear();
+  RegisterUITouch = false;
+  OldTouchObj = {};
+  uiFollowObj = {};
+  source_ = nullptr;
+  touchUIProbe_ = nullptr;
+  keyListBuilt_ = false;
+}
+
+}  // namespace game

@@ -1,0 +1,32 @@
+#include "game/core/StringExtension.h"
+
+#include <algorithm>
+
+namespace game {
+namespace {
+bool IsAsciiUpper(char c) { return c >= 'A' && c <= 'Z'; }
+std::string Lowered(std::string_view str) {
+  std::string out(str);
+  for (char& c : out) {
+    if (IsAsciiUpper(c)) c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+}  // namespace
+
+bool StringExtension::HasAsciiUpper(std::string_view str) {
+  return std::any_of(str.begin(), str.end(), IsAsciiUpper);
+}
+
+StringExtension::SharedText StringExtension::toLower(const SharedText& str) {
+  if (str == nullptr || !HasAsciiUpper(*str)) return str;
+  return std::make_shared<const std::string>(Lowered(*str));
+}
+
+const std::string& StringExtension::toLower(const std::string& str, std::string& storage) {
+  if (!HasAsciiUpper(str)) return str;
+  storage = Lowered(str);
+  return storage;
+}
+
+}  // namespace game

@@ -1,0 +1,20 @@
+#pragma once
+// File helpers shared by IOTools and the package loader.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace game::resfiles {
+
+// `base` / `name` when `name` is a relative path that stays below `base` (no root, no "..", no NUL);
+// nullopt otherwise, with a log line naming the refused name.
+std::optional<std::filesystem::path> ResolveBelow(const std::filesystem::path& base, std::string_view name);
+
+bool IsFile(const std::filesystem::path& path);
+
+// The whole file, or nullopt when it is missing or cannot be read (logged, except for missing).
+std::optional<std::vector<std::uint8_t>> ReadAll(const std::filesystem::path& path);
+
+}  // namespace game::resfiles

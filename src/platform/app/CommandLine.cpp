@@ -1,0 +1,117 @@
+#include "platform/app/CommandLine.h"
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    std::string value;
+    bool hasInlineValue = false;
+    if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+      hasInlineValue = true;
+    }
+    auto takeValue = [&](std::string& out) -> bool {
+      if (hasInlineValue) {
+        out = value;
+        return true;
+      }
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    auto flag = [&](bool& target) -> std::string {
+      if (hasInlineValue) return fmt::format("{} takes no value", arg);
+      target = true;
+      return {};
+    };
+    std::string error;
+    std::string text;
+    if (arg == "--help" || arg == "-h") {
+      error = flag(options.help);
+    } else if (arg == "--version") {
+      error = flag(options.version);
+    } else if (arg == "--headless") {
+      error = flag(options.headless);
+    } else if (arg == "--frames") {
+      if (!takeValue(text) || !ParseNumber(text, options.frames) || options.frames < 0)
+        error = "--frames needs a whole number >= 0";
+    } else if (arg == "--seconds") {
+      if (!takeValue(text) || !ParseNumber(text, options.seconds) || !(options.seconds >= 0) ||
+          !std::isfinite(options.seconds))
+        error = "--seconds needs a number >= 0";
+    } else if (arg == "--dt") {
+      if (!takeValue(text) || !ParseNumber(text, options.frameTime) || !(options.frameTime > 0) ||
+          options.frameTime > 1.0f)
+        error = "--dt needs a frame time in seconds, above 0 and at most 1";
+    } else if (arg == "--seed") {
+      if (!takeValue(text) || !ParseNumber(text, options.seed)) error = "--seed needs a whole number >= 0";
+    } else if (arg == "--data-dir") {
+      if (!takeValue(options.dataDir) || options.dataDir.empty()) error = "--data-dir needs a directory";
+    } else if (arg == "--content-dir") {
+      if (!takeValue(options.contentDir) || options.contentDir.empty())
+        error = "--content-dir needs a directory";
+    } else {
+      error = fmt::format("unknown option '{}'", args[i]);
+    }
+    if (!error.empty()) return {std::nullopt, error};
+  }
+  return {options, {}};
+}
+
+std::string CommandLineHelp(const std::string& program) {
+  return fmt::format(
+      "Usage: {} [options]\n"
+      "Roadbrawl: race, ram and shoot your way down the road.\n"
+      "\n"
+      "  --headless         run without a window: fixed frame time, seeded random\n"
+      "  --frames N         stop after N frames\n"
+      "  --seconds S        stop after S seconds of simulated time\n"
+      "  --dt D             headless frame time in seconds (default 1/60)\n"
+      "  --seed N           seed of the game's random generator (default 1)\n"
+      "  --data-dir DIR     saves, settings and logs (default $XDG_DATA_HOME/roadbrawl\n"
+      "                     or ~/.local/share/roadbrawl)\n"
+      "  --content-dir DIR  the game's content (default: content/ beside the executable)\n"
+      "  --help             show this text\n"
+      "  --version          show the version\n",
+      program);
+}
+
+std::string DefaultDataDirectory(const std::string& app) {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg && std::filesystem::path(xdg).is_absolute())
+    return (std::filesystem::path(xdg) / app).string();
+  const char* home = std::getenv("HOME");
+  std::filesystem::path base = home && *home ? std::filesystem::path(home) : std::filesystem::current_path();
+  return (base / ".local" / "share" / app).string();
+}
+
+std::string ExecutableDirectory() {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return std::filesystem::current_path().string();
+  return exe.parent_path().string();
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+// The program's command line, GNU style: long options, `--name value` or `--name=value`.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct CommandLine {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  int frames = 0;        // 0 = no frame limit
+  float seconds = 0.0f;  // 0 = no time limit
+  float frameTime = 1.0f / 60.0f;
+  unsigned long long seed = 1;
+  std::string dataDir;     // empty = the default data directory
+  std::string contentDir;  // empty = "content" beside the executable
+};
+
+struct CommandLineResult {
+  std::optional<CommandLine> options;
+  std::string error;  // set when options is empty
+};
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
+std::string CommandLineHelp(const std::string& program);
+
+// `$XDG_DATA_HOME/<app>` when set (and absolute), else `$HOME/.local/share/<app>`.
+std::string DefaultDataDirectory(const std::string& app);
+// The directory holding the running executable.
+std::string ExecutableDirectory();
+
+}  // namespace engine

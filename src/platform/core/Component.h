@@ -1,0 +1,98 @@
+#pragma once
+// Behaviour attached to a GameObject. Override the hooks you need; the engine calls them at the
+// documented moments of the frame:
+//   Awake        once, when added to (or instantiated in) an active object, else on first activation
+//   OnEnable     after Awake, and whenever the component becomes enabled and its object active
+//   Start        once, before the first FixedUpdate/Update, when active and enabled
+//   FixedUpdate  every fixed step; Update every frame; LateUpdate after Update and the schedulers
+//   OnDisable    when it stops being enabled-and-active (also before OnDestroy)
+//   OnDestroy    once, when it or its object is destroyed
+// Inactive objects and disabled components get no FixedUpdate/Update/LateUpdate. The contact and
+// camera hooks are raised by the physics and render layers.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collision;
+class Collider;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  // Null only before the component is attached (i.e. inside its constructor).
+  GameObject* gameObject() const { return gameObject_; }
+  Transform* transform() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+
+  // The game object's name and tag.
+  const std::string& name() const;
+  const std::string& tag() const;
+  bool CompareTag(std::string_view tag) const;
+
+  // Forwarded to the game object.
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  std::vector<T*> GetComponents() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = false) const;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  virtual void OnCollisionEnter(const Collision& collision) {}
+  virtual void OnCollisionStay(const Collision& collision) {}
+  virtual void OnCollisionExit(const Collision& collision) {}
+  virtual void OnTriggerEnter(Collider* other) {}
+  virtual void OnTriggerStay(Collider* other) {}
+  virtual void OnTriggerExit(Collider* other) {}
+
+  virtual void OnPreRender() {}
+  virtual void OnPostRender() {}
+  virtual void OnAnimatorIK(int layerIndex) {}
+
+  virtual void OnApplicationPause(bool paused) {}
+  virtual void OnApplicationFocus(bool focused) {}
+  virtual void OnApplicationQuit() {}
+
+  // Whether Start has run.
+  bool hasStarted() const { return started_; }
+
+ private:
+  friend class detail::World;
+  friend class GameObject;
+  GameObject* gameObject_ = nullptr;
+  int listIndex_ = -1;  // place in the engine's update list, -1 when not listed
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool live_ = false;  // OnEnable delivered and OnDisable not yet
+  bool destroying_ = false;
+  bool queuedForStart_ = false;
+};
+
+}  // namespace engine
+
+// The forwarding templates above need the full GameObject.
+#include "platform/core/GameObject.h"

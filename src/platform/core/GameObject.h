@@ -1,0 +1,172 @@
+#pragma once
+// A scene object: name, active flag, layer, tag, one Transform and a list of components. Created
+// with GameObject::Create and owned by the engine; hold Handle<GameObject> across frames.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Object.h"
+
+namespace engine {
+
+class Transform;
+
+class GameObject final : public Object {
+ public:
+  // A new active object at the root of the active scene, or under `parent` with an identity local
+  // pose. To build a whole hierarchy before any Awake runs (instantiating a template), deactivate
+  // the new root first, build below it, then activate it: Awake/OnEnable then run over the tree.
+  static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
+  ~GameObject() override;
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  Transform* transform() const { return transform_; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  // Runs Awake/OnEnable or OnDisable over the subtree whose effective state changes.
+  void SetActive(bool value);
+
+  // 0..31; other values are refused and logged.
+  int layer() const { return layer_; }
+  void SetLayer(int layer);
+  // "Untagged" unless set.
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+
+  // Marked by DontDestroyOnLoad (set on the root).
+  bool isPersistent() const { return persistent_; }
+  // Destroy() was called and the object dies at the end of the frame or at its delay.
+  bool isDestroyPending() const { return destroyPending_; }
+
+  // Constructs T(args...) on this object; Awake and OnEnable run now when the object is active.
+  // Returns null (logged) on an object that is being destroyed.
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "T must derive from engine::Component");
+    static_assert(!std::is_same_v<T, Transform>, "every GameObject already has its Transform");
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T* p = c.get();
+    return AttachComponent(std::move(c)) ? p : nullptr;
+  }
+  // By registered type name (ComponentRegistry); null and logged when the name is unknown.
+  Component* AddComponent(std::string_view typeName);
+
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_)
+      if (T* p = dynamic_cast<T*>(c.get())) return p;
+    return nullptr;
+  }
+  // By registered type name; null when absent or the name is unknown.
+  Component* GetComponent(std::string_view typeName) const;
+  template <class T>
+  bool TryGetComponent(T*& out) const {
+    out = GetComponent<T>();
+    return out != nullptr;
+  }
+  template <class T>
+  void GetComponents(std::vector<T*>& out) const {
+    for (const auto& c : components_)
+      if (T* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    GetComponents(out);
+    return out;
+  }
+  // Depth first, this object first. Objects inactive in the hierarchy are skipped unless asked.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (T* p = GetComponent<T>()) return p;
+    for (int i = 0, n = childObjectCount(); i < n; ++i)
+      if (T* p = childObject(i)->template GetComponentInChildren<T>(includeInactive)) return p;
+    return nullptr;
+  }
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    GetComponents(out);
+    for (int i = 0, n = childObjectCount(); i < n; ++i)
+      childObject(i)->template GetComponentsInChildren<T>(out, includeInactive);
+  }
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    GetComponentsInChildren(out, includeInactive);
+    return out;
+  }
+  // This object first, then its ancestors.
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = false) const {
+    for (const GameObject* g = this; g; g = g->parentObject())
+      if (includeInactive || g->activeInHierarchy_)
+        if (T* p = g->GetComponent<T>()) return p;
+    return nullptr;
+  }
+
+  // The Transform is index 0.
+  int componentCount() const { return static_cast<int>(components_.size()); }
+  Component* GetComponentAt(int index) const;
+
+  // First object active in the hierarchy with that name, roots first, depth first. A name with '/'
+  // is a path ("Root/Child", or "/Root/Child" anchored at a root).
+  static GameObject* Find(std::string_view name);
+  static GameObject* FindWithTag(std::string_view tag);
+  static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+
+ private:
+  friend class detail::World;
+  friend class Transform;
+  explicit GameObject(std::string name);
+  bool AttachComponent(std::unique_ptr<Component> component);
+  int childObjectCount() const;
+  GameObject* childObject(int index) const;
+  GameObject* parentObject() const;
+
+  std::string name_;
+  std::string tag_ = "Untagged";
+  Transform* transform_ = nullptr;
+  std::vector<std::unique_ptr<Component>> components_;
+  int layer_ = 0;
+  int storeIndex_ = -1;  // place in the engine's object store
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool persistent_ = false;
+  bool destroyPending_ = false;
+  bool destroying_ = false;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+  return gameObject_ ? gameObject_->template GetComponent<T>() : nullptr;
+}
+template <class T>
+std::vector<T*> Component::GetComponents() const {
+  return gameObject_ ? gameObject_->template GetComponents<T>() : std::vector<T*>{};
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+  return gameObject_ ? gameObject_->template GetComponentInChildren<T>(includeInactive) : nullptr;
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+  return gameObject_ ? gameObject_->template GetComponentsInChildren<T>(includeInactive) : std::vector<T*>{};
+}
+template <class T>
+T* Component::GetComponentInParent(bool includeInactive) const {
+  return gameObject_ ? gameObject_->template GetComponentInParent<T>(includeInactive) : nullptr;
+}
+
+}  // namespace engine
+
+#include "platform/core/Transform.h"
