@@ -44,7 +44,9 @@ int main(int argc, char** argv) {
                                          : std::filesystem::path(options.contentDir);
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
-  if (ec) engine::Log::Error(fmt::format("cannot create the data directory {}: {}", dataDir.string(), ec.message()));
+  if (ec)
+    engine::Log::Error(
+        fmt::format("cannot create the data directory {}: {}", dataDir.string(), ec.message()));
   if (!std::filesystem::is_directory(contentDir)) {
     engine::Log::Error(fmt::format("the content directory {} does not exist", contentDir.string()));
   }

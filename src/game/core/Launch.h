@@ -20,7 +20,9 @@ class MulticastHandler {
  public:
   using Handler = EventHandler<void(Args...)>;
 
-  MulticastHandler() { handlers_.emplace_back(HandlerId::Tagged(this, 0), [](Args...) {}); }
+  MulticastHandler() {
+    handlers_.emplace_back(HandlerId::Tagged(this, 0), [](Args...) {});
+  }
 
   void Add(Handler handler) { handlers_.push_back(std::move(handler)); }
   void Remove(const Handler& handler) {
@@ -50,8 +52,12 @@ class Launch : public engine::Component {
   static void QuitGame();
   bool IsFocus() const { return focus; }
 
-  void RegisterApplicationPauseAct(EventHandler<void(bool)> act) { applicationPauseAction.Add(std::move(act)); }
-  void UnRegisterApplicationPauseAct(const EventHandler<void(bool)>& act) { applicationPauseAction.Remove(act); }
+  void RegisterApplicationPauseAct(EventHandler<void(bool)> act) {
+    applicationPauseAction.Add(std::move(act));
+  }
+  void UnRegisterApplicationPauseAct(const EventHandler<void(bool)>& act) {
+    applicationPauseAction.Remove(act);
+  }
   void RegisterApplicationQuitAct(EventHandler<void()> act) { applicationExit.Add(std::move(act)); }
   void UnRegisterApplicationQuitAct(const EventHandler<void()>& act) { applicationExit.Remove(act); }
   void RegisterApplicationFocusAct(EventHandler<void(bool)> act) { applicationFocus.Add(std::move(act)); }

@@ -158,7 +158,8 @@ void LogicSceneManager::ChangeSceneCloseWindow() {
   const CloseWindowHook& hook = CloseHook();
   if (!hook) return;
   // Copied: closing a window may change the set.
-  const std::vector<std::string> names(changeSceneCloseWindowNames.begin(), changeSceneCloseWindowNames.end());
+  const std::vector<std::string> names(changeSceneCloseWindowNames.begin(),
+                                       changeSceneCloseWindowNames.end());
   for (const std::string& name : names) hook(name, false);
 }
 

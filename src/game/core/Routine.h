@@ -81,7 +81,9 @@ class Routine {
     std::suspend_always yield_value(std::nullptr_t) { return Suspend(WaitCondition::Frame()); }
     std::suspend_always yield_value(NextFrame) { return Suspend(WaitCondition::Frame()); }
     std::suspend_always yield_value(WaitForSeconds w) { return Suspend(WaitCondition::Seconds(w.seconds)); }
-    std::suspend_always yield_value(WaitUntil w) { return Suspend(WaitCondition::Until(std::move(w.isDone))); }
+    std::suspend_always yield_value(WaitUntil w) {
+      return Suspend(WaitCondition::Until(std::move(w.isDone)));
+    }
     std::suspend_always yield_value(WaitCondition w) { return Suspend(std::move(w)); }
     template <AsyncOperation Op>
     std::suspend_always yield_value(const Op& op) {

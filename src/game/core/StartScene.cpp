@@ -10,7 +10,8 @@
 namespace game {
 
 void StartScene::Build() {
-  if (!LogicSceneManager::IsSceneRegistered("MainScene")) LogicSceneManager::RegisterScene<MainScene>("MainScene");
+  if (!LogicSceneManager::IsSceneRegistered("MainScene"))
+    LogicSceneManager::RegisterScene<MainScene>("MainScene");
   engine::GameObject::Create("Launch")->AddComponent<Launch>();
   engine::GameObject::Create("AnalyticsManager")->AddComponent<AnalyticsManager>();
   engine::GameObject::Create("BranchIOManager")->AddComponent<BranchIOManager>();

@@ -43,9 +43,15 @@ void CollectSubtree(Transform* t, std::vector<Transform*>& out) {
 
 }  // namespace
 
-void TransformExtension::setX(Transform* t, float x) { EditPosition(t, [&](Vector3& p) { p.x = x; }); }
-void TransformExtension::setY(Transform* t, float y) { EditPosition(t, [&](Vector3& p) { p.y = y; }); }
-void TransformExtension::setZ(Transform* t, float z) { EditPosition(t, [&](Vector3& p) { p.z = z; }); }
+void TransformExtension::setX(Transform* t, float x) {
+  EditPosition(t, [&](Vector3& p) { p.x = x; });
+}
+void TransformExtension::setY(Transform* t, float y) {
+  EditPosition(t, [&](Vector3& p) { p.y = y; });
+}
+void TransformExtension::setZ(Transform* t, float z) {
+  EditPosition(t, [&](Vector3& p) { p.z = z; });
+}
 void TransformExtension::setXY(Transform* t, float x, float y) {
   EditPosition(t, [&](Vector3& p) { p.x = x, p.y = y; });
 }
@@ -56,9 +62,15 @@ void TransformExtension::setXZ(Transform* t, float x, float z) {
   EditPosition(t, [&](Vector3& p) { p.x = x, p.z = z; });
 }
 
-void TransformExtension::translateX(Transform* t, float dx) { EditPosition(t, [&](Vector3& p) { p.x += dx; }); }
-void TransformExtension::translateY(Transform* t, float dy) { EditPosition(t, [&](Vector3& p) { p.y += dy; }); }
-void TransformExtension::translateZ(Transform* t, float dz) { EditPosition(t, [&](Vector3& p) { p.z += dz; }); }
+void TransformExtension::translateX(Transform* t, float dx) {
+  EditPosition(t, [&](Vector3& p) { p.x += dx; });
+}
+void TransformExtension::translateY(Transform* t, float dy) {
+  EditPosition(t, [&](Vector3& p) { p.y += dy; });
+}
+void TransformExtension::translateZ(Transform* t, float dz) {
+  EditPosition(t, [&](Vector3& p) { p.z += dz; });
+}
 void TransformExtension::translateXY(Transform* t, float dx, float dy) {
   EditPosition(t, [&](Vector3& p) { p.x += dx, p.y += dy; });
 }
@@ -69,9 +81,15 @@ void TransformExtension::translateYZ(Transform* t, float dy, float dz) {
   EditPosition(t, [&](Vector3& p) { p.y += dy, p.z += dz; });
 }
 
-void TransformExtension::setLocalX(Transform* t, float x) { EditLocalPosition(t, [&](Vector3& p) { p.x = x; }); }
-void TransformExtension::setLocalY(Transform* t, float y) { EditLocalPosition(t, [&](Vector3& p) { p.y = y; }); }
-void TransformExtension::setLocalZ(Transform* t, float z) { EditLocalPosition(t, [&](Vector3& p) { p.z = z; }); }
+void TransformExtension::setLocalX(Transform* t, float x) {
+  EditLocalPosition(t, [&](Vector3& p) { p.x = x; });
+}
+void TransformExtension::setLocalY(Transform* t, float y) {
+  EditLocalPosition(t, [&](Vector3& p) { p.y = y; });
+}
+void TransformExtension::setLocalZ(Transform* t, float z) {
+  EditLocalPosition(t, [&](Vector3& p) { p.z = z; });
+}
 void TransformExtension::setLocalXY(Transform* t, float x, float y) {
   EditLocalPosition(t, [&](Vector3& p) { p.x = x, p.y = y; });
 }
@@ -105,9 +123,15 @@ void TransformExtension::translateLocajsw(Transform* t, float dx, float dz) {
   EditLocalPosition(t, [&](Vector3& p) { p.x += dx, p.z += dz; });
 }
 
-void TransformExtension::setScaleX(Transform* t, float x) { EditScale(t, [&](Vector3& s) { s.x = x; }); }
-void TransformExtension::setScaleY(Transform* t, float y) { EditScale(t, [&](Vector3& s) { s.y = y; }); }
-void TransformExtension::setScaleZ(Transform* t, float z) { EditScale(t, [&](Vector3& s) { s.z = z; }); }
+void TransformExtension::setScaleX(Transform* t, float x) {
+  EditScale(t, [&](Vector3& s) { s.x = x; });
+}
+void TransformExtension::setScaleY(Transform* t, float y) {
+  EditScale(t, [&](Vector3& s) { s.y = y; });
+}
+void TransformExtension::setScaleZ(Transform* t, float z) {
+  EditScale(t, [&](Vector3& s) { s.z = z; });
+}
 void TransformExtension::setScaleXY(Transform* t, float x, float y) {
   EditScale(t, [&](Vector3& s) { s.x = x, s.y = y; });
 }
@@ -121,9 +145,15 @@ void TransformExtension::setScaleXYZ(Transform* t, float x, float y, float z) {
   EditScale(t, [&](Vector3& s) { s = Vector3(x, y, z); });
 }
 
-void TransformExtension::scaleX(Transform* t, float fx) { EditScale(t, [&](Vector3& s) { s.x *= fx; }); }
-void TransformExtension::scaleY(Transform* t, float fy) { EditScale(t, [&](Vector3& s) { s.y *= fy; }); }
-void TransformExtension::scaleZ(Transform* t, float fz) { EditScale(t, [&](Vector3& s) { s.z *= fz; }); }
+void TransformExtension::scaleX(Transform* t, float fx) {
+  EditScale(t, [&](Vector3& s) { s.x *= fx; });
+}
+void TransformExtension::scaleY(Transform* t, float fy) {
+  EditScale(t, [&](Vector3& s) { s.y *= fy; });
+}
+void TransformExtension::scaleZ(Transform* t, float fz) {
+  EditScale(t, [&](Vector3& s) { s.z *= fz; });
+}
 void TransformExtension::scaleXY(Transform* t, float fx, float fy) {
   EditScale(t, [&](Vector3& s) { s.x *= fx, s.y *= fy; });
 }
@@ -137,13 +167,27 @@ void TransformExtension::scaleXYZ(Transform* t, float fx, float fy, float fz) {
   EditScale(t, [&](Vector3& s) { s.x *= fx, s.y *= fy, s.z *= fz; });
 }
 
-void TransformExtension::flipX(Transform* t) { EditScale(t, [](Vector3& s) { s.x = -s.x; }); }
-void TransformExtension::flipY(Transform* t) { EditScale(t, [](Vector3& s) { s.y = -s.y; }); }
-void TransformExtension::flipZ(Transform* t) { EditScale(t, [](Vector3& s) { s.z = -s.z; }); }
-void TransformExtension::flipXY(Transform* t) { EditScale(t, [](Vector3& s) { s.x = -s.x, s.y = -s.y; }); }
-void TransformExtension::flipYZ(Transform* t) { EditScale(t, [](Vector3& s) { s.y = -s.y, s.z = -s.z; }); }
-void TransformExtension::flipXZ(Transform* t) { EditScale(t, [](Vector3& s) { s.x = -s.x, s.z = -s.z; }); }
-void TransformExtension::flipXYZ(Transform* t) { EditScale(t, [](Vector3& s) { s = -s; }); }
+void TransformExtension::flipX(Transform* t) {
+  EditScale(t, [](Vector3& s) { s.x = -s.x; });
+}
+void TransformExtension::flipY(Transform* t) {
+  EditScale(t, [](Vector3& s) { s.y = -s.y; });
+}
+void TransformExtension::flipZ(Transform* t) {
+  EditScale(t, [](Vector3& s) { s.z = -s.z; });
+}
+void TransformExtension::flipXY(Transform* t) {
+  EditScale(t, [](Vector3& s) { s.x = -s.x, s.y = -s.y; });
+}
+void TransformExtension::flipYZ(Transform* t) {
+  EditScale(t, [](Vector3& s) { s.y = -s.y, s.z = -s.z; });
+}
+void TransformExtension::flipXZ(Transform* t) {
+  EditScale(t, [](Vector3& s) { s.x = -s.x, s.z = -s.z; });
+}
+void TransformExtension::flipXYZ(Transform* t) {
+  EditScale(t, [](Vector3& s) { s = -s; });
+}
 void TransformExtension::resetFilpXYZ(Transform* t) {
   EditScale(t, [](Vector3& s) { s = Vector3(std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)); });
 }
@@ -151,16 +195,28 @@ void TransformExtension::resetFilpXYZ(Transform* t) {
 void TransformExtension::setRotation(Transform* t, const Vector3& angles) {
   if (t != nullptr) t->SetRotation(Quaternion::Euler(angles));
 }
-void TransformExtension::setRotationX(Transform* t, float angle) { setRotation(t, Vector3(angle, 0.0f, 0.0f)); }
-void TransformExtension::setRotationY(Transform* t, float angle) { setRotation(t, Vector3(0.0f, angle, 0.0f)); }
-void TransformExtension::setRotationZ(Transform* t, float angle) { setRotation(t, Vector3(0.0f, 0.0f, angle)); }
+void TransformExtension::setRotationX(Transform* t, float angle) {
+  setRotation(t, Vector3(angle, 0.0f, 0.0f));
+}
+void TransformExtension::setRotationY(Transform* t, float angle) {
+  setRotation(t, Vector3(0.0f, angle, 0.0f));
+}
+void TransformExtension::setRotationZ(Transform* t, float angle) {
+  setRotation(t, Vector3(0.0f, 0.0f, angle));
+}
 
 void TransformExtension::setLocalRotation(Transform* t, float x, float y, float z) {
   if (t != nullptr) t->SetLocalRotation(Quaternion::Euler(x, y, z));
 }
-void TransformExtension::setLocalRotationX(Transform* t, float angle) { setLocalRotation(t, angle, 0.0f, 0.0f); }
-void TransformExtension::setLocalRotationY(Transform* t, float angle) { setLocalRotation(t, 0.0f, angle, 0.0f); }
-void TransformExtension::setLocalRotationZ(Transform* t, float angle) { setLocalRotation(t, 0.0f, 0.0f, angle); }
+void TransformExtension::setLocalRotationX(Transform* t, float angle) {
+  setLocalRotation(t, angle, 0.0f, 0.0f);
+}
+void TransformExtension::setLocalRotationY(Transform* t, float angle) {
+  setLocalRotation(t, 0.0f, angle, 0.0f);
+}
+void TransformExtension::setLocalRotationZ(Transform* t, float angle) {
+  setLocalRotation(t, 0.0f, 0.0f, angle);
+}
 
 void TransformExtension::rotateX(Transform* t, float angle) {
   if (t != nullptr) t->Rotate(angle, 0.0f, 0.0f, engine::Space::Self);
@@ -193,7 +249,9 @@ void TransformExtension::resetGlobal(Transform* t) {
   t->SetLocalScale(Vector3::one);
 }
 
-void TransformExtension::ResetParent(Transform* t, Transform* parent) { ResetParent(t, parent, Vector3::zero); }
+void TransformExtension::ResetParent(Transform* t, Transform* parent) {
+  ResetParent(t, parent, Vector3::zero);
+}
 void TransformExtension::ResetParent(Transform* t, Transform* parent, const Vector3& pos) {
   if (t == nullptr) return;
   if (parent != nullptr) t->SetParent(parent, true);

@@ -21,6 +21,8 @@ void UIManager::Init() {
   curLanguage = engine::PreferenceStore::Instance().GetString(kLanguageKey, GetDefaultSysLanguage());
   ApplyTextDirection();
   LoadPackage("Base");
+  EventDispatcher::Singleton().AddListener(EventID::WindowOpenAnimationCmp, this, &UIManager::OnNewWinEvent);
+  EventDispatcher::Singleton().AddListener(EventID::WindowClose, this, &UIManager::OnNewWinEvent);
 }
 
 std::string UIManager::GetDefaultSysLanguage() {
@@ -129,6 +131,11 @@ void UIManager::Update() {
 }
 
 void UIManager::Reset() {
+  if (isInit) {
+    EventDispatcher::Singleton().RemoveListener(EventID::WindowOpenAnimationCmp, this,
+                                                &UIManager::OnNewWinEvent);
+    EventDispatcher::Singleton().RemoveListener(EventID::WindowClose, this, &UIManager::OnNewWinEvent);
+  }
   isInit = false;
   curLanguage = "chinese";
   homePopups.Clear();

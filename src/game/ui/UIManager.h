@@ -32,7 +32,8 @@ class UIManager : public SingletonBase<UIManager> {
 
   static constexpr const char* kLanguageKey = "curLanguage";
 
-  // Once; later calls return at once. Reads the saved language and loads the package "Base".
+  // Once; later calls return at once. Reads the saved language, loads the package "Base" and
+  // starts listening for the window events that lead to a top-window announcement.
   void Init();
 
   // "chinese" when the device speaks Chinese or Simplified Chinese, else "english".
@@ -109,6 +110,7 @@ class UIManager : public SingletonBase<UIManager> {
   void SetExtension(std::string_view package, std::string_view item, ExtensionKind kind,
                     SharedCreationHook ext);
   void ApplyTextDirection();
+  void OnNewWinEvent() { ForceUpdateWinEvent(); }
 
   std::vector<std::pair<std::string, std::string>> packages_;  // name, resource path
   std::map<std::string, Extension, std::less<>> extensions_;   // by item URL

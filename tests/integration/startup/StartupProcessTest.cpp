@@ -7,11 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -26,7 +25,9 @@ int RunGame(const fs::path& dataDir, const std::string& extra = "") {
 
 class Prefs {
  public:
-  explicit Prefs(const fs::path& file) { sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr); }
+  explicit Prefs(const fs::path& file) {
+    sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+  }
   ~Prefs() { sqlite3_close(db_); }
 
   std::optional<std::string> Text(const std::string& key) {

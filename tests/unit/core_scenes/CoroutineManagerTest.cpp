@@ -79,7 +79,8 @@ TEST_F(CoroutineManagerTest, IdsStayUniqueAcrossThreads) {
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t)
     threads.emplace_back([&got, t] {
-      for (int i = 0; i < kPerThread; ++i) got[t].push_back(IdAssginer::getId(IdAssginer::IdType::AsyncHttpId));
+      for (int i = 0; i < kPerThread; ++i)
+        got[t].push_back(IdAssginer::getId(IdAssginer::IdType::AsyncHttpId));
     });
   for (auto& th : threads) th.join();
   std::set<int64_t> all;

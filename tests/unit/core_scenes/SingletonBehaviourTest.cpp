@@ -1,5 +1,4 @@
 #include "game/core/SingletonBehaviour.h"
-
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "unit/core_scenes/SceneFixture.h"

@@ -169,17 +169,24 @@ TEST(PopupQueue, RequestForAnOpenWindowIsDropped) {
 }
 
 TEST_F(UIBookkeepingTest, WindowEventsOfOneFrameGiveOneAnnouncement) {
-  int announcements = 0;
-  EventDispatcher::Singleton().AddListener(
-      EventID::TopWindowUpdate,
-      EventAction(HandlerId::Tagged(this, 1), [&](int, const std::any&) { ++announcements; }));
-  ui().ForceUpdateWinEvent();
-  ui().ForceUpdateWinEvent();
+  ui().Init();
+  std::vector<std::string> announced;
+  const EventAction listener(HandlerId::Tagged(this, 1), [&](int, const std::any& top) {
+    announced.push_back(std::any_cast<std::string>(top));
+  });
+  auto& bus = EventDispatcher::Singleton();
+  bus.AddListener(EventID::TopWindowUpdate, listener);
+  bus.DispatchEvent(EventID::WindowClose, std::string("SignWindow"));
+  bus.DispatchEvent(EventID::WindowOpenAnimationCmp, std::string("TipsWindow"));
+  EXPECT_TRUE(announced.empty());
   ui().Update();
   ui().Update();
-  EXPECT_EQ(announcements, 1);
-  EventDispatcher::Singleton().RemoveListener(EventID::TopWindowUpdate,
-                                              EventAction(HandlerId::Tagged(this, 1), nullptr));
+  EXPECT_EQ(announced, (std::vector<std::string>{""}));  // no window is on top yet
+
+  ui().ForceUpdateWinEvent();
+  ui().Update();
+  EXPECT_EQ(announced.size(), 2u);
+  bus.RemoveListener(EventID::TopWindowUpdate, listener);
 }
 
 }  // namespace

@@ -1,0 +1,201 @@
+// The start-up object in process: the whole sequence on the built content, the offline check and
+// the lifecycle handler lists.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "game/archive/Archive.h"
+#include "game/archive/ArchiveClock.h"
+#include "game/battle/MainScene.h"
+#include "game/core/CoroutineManager.h"
+#include "game/core/Launch.h"
+#include "game/core/LogicSceneManager.h"
+#include "game/core/StartScene.h"
+#include "game/data/GameDataManager.h"
+#include "game/res/ResHelper.h"
+#include "game/ui/UIManager.h"
+#include "platform/app/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/res/Resources.h"
+#include "platform/sdk/SdkRuntime.h"
+
+namespace game {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class LaunchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("launch-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    engine::Engine::Reset();
+    ASSERT_TRUE(engine::PreferenceStore::Instance().Open(dir_));
+    engine::SdkRuntime::Instance().Reset(dir_);
+    engine::Application::SetPersistentDataPath(dir_.string());
+    engine::Resources::SetContentRoot(ROADBRAWL_CONTENT_DIR);
+    ArchiveClock::SetUtcOffset(0h);
+    ArchiveClock::SetUtcNow(std::chrono::sys_days{std::chrono::year{2026} / 5 / 1} + 10h);
+    UIManager::Singleton().Reset();
+  }
+
+  void TearDown() override {
+    LogicSceneManager::Singleton().DestroyAllScene();
+    engine::Engine::Reset();
+    GameDataManager::Instance().Clear();
+    ArchiveClock::Reset();
+    engine::PreferenceStore::Instance().Close();
+    fs::remove_all(dir_);
+  }
+
+  Launch* StartGame() {
+    StartScene::Build();
+    engine::Engine::RunFrame(kFrame);
+    return Launch::Singleton();
+  }
+
+  int QueuedOfflinePopups() {
+    int n = 0;
+    for (const auto& entry : UIManager::Singleton().homePopups.Entries())
+      n += entry.winName == "OfflineRewardWindow";
+    return n;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(LaunchTest, StartUpRunsEveryStepAndEntersTheBattle) {
+  Launch* launch = StartGame();
+  ASSERT_NE(launch, nullptr);
+  EXPECT_TRUE(launch->isInitCmp);
+  EXPECT_EQ(launch->failedStep(), 0);
+  EXPECT_TRUE(launch->gameObject()->isPersistent());
+  EXPECT_NE(launch->GetComponent<CoroutineManager>(), nullptr);
+  EXPECT_NE(ResHelper::audioHolder(), nullptr);
+  EXPECT_TRUE(GameDataManager::Instance().AnythingContainer.isLoad);
+  auto* scene = LogicSceneManager::Singleton().GetCurScene();
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(scene->sceneName, "MainScene");
+  EXPECT_EQ(MainScene::Instance, scene);
+  ASSERT_NE(MainScene::Instance->levelCfg, nullptr);
+  int startingCar = GameDataManager::Instance().AnythingContainer.GetBean(7)->intArray()[0];
+  EXPECT_TRUE(Archive::HaveCar(startingCar));
+  EXPECT_EQ(Archive::GetLoginDay(), 1);
+}
+
+TEST_F(LaunchTest, MissingTablesStopTheSequenceBeforeTheFirstScene) {
+  engine::Resources::SetContentRoot(dir_ / "no-content");
+  engine::LogCapture log;
+  Launch* launch = StartGame();
+  ASSERT_NE(launch, nullptr);  // set at an earlier step
+  EXPECT_FALSE(launch->isInitCmp);
+  EXPECT_EQ(launch->failedStep(), 14);
+  EXPECT_EQ(LogicSceneManager::Singleton().GetCurScene(), nullptr);
+  EXPECT_TRUE(log.Contains("data.bytes"));
+}
+
+TEST_F(LaunchTest, FocusBeforeStartUpHasFinishedQueuesNothing) {
+  engine::PreferenceStore::Instance().SetInt("TotalPassLevelCount", 10);
+  engine::PreferenceStore::Instance().SetInt("OfflineMinutes", 0);  // left long ago
+  StartScene::Build();
+  engine::Engine::SendApplicationFocus(true);  // before the first frame: start-up has not run
+  EXPECT_EQ(QueuedOfflinePopups(), 0);
+}
+
+struct OfflineCase {
+  const char* name;
+  int passedLevels;
+  std::chrono::minutes away;
+  bool queued;
+};
+
+class LaunchOfflineTest : public LaunchTest, public ::testing::WithParamInterface<OfflineCase> {};
+
+TEST_P(LaunchOfflineTest, ReturningAfterAnAbsence) {
+  const OfflineCase& c = GetParam();
+  Launch* launch = StartGame();
+  ASSERT_TRUE(launch && launch->isInitCmp);
+  int threshold = GameDataManager::Instance().AnythingContainer.GetBean(16)->intValue();
+  engine::PreferenceStore::Instance().SetInt("TotalPassLevelCount", threshold + c.passedLevels);
+  UIManager::Singleton().homePopups.Clear();
+
+  engine::Engine::SendApplicationFocus(false);
+  ArchiveClock::Advance(c.away);
+  engine::Engine::SendApplicationFocus(true);
+
+  ASSERT_EQ(QueuedOfflinePopups(), c.queued ? 1 : 0);
+  if (c.queued) {
+    const auto& entry = UIManager::Singleton().homePopups.Entries().front();
+    EXPECT_EQ(entry.priority, 0);
+    EXPECT_EQ(entry.msgId, 1);
+    EXPECT_EQ(std::any_cast<int>(entry.para), static_cast<int>(c.away.count()));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LaunchOfflineTest,
+                         ::testing::Values(OfflineCase{"FourMinutes", 0, 4min, false},
+                                           OfflineCase{"FiveMinutes", 0, 5min, true},
+                                           OfflineCase{"AnHour", 2, 60min, true},
+                                           OfflineCase{"TooFewLevels", -1, 60min, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LaunchTest, WithoutAStoredLeaveTimeNothingIsQueued) {
+  engine::PreferenceStore::Instance().SetInt("TotalPassLevelCount", 50);
+  Launch* launch = StartGame();
+  ASSERT_TRUE(launch && launch->isInitCmp);
+  UIManager::Singleton().homePopups.Clear();
+  launch->CheckOffline();
+  EXPECT_EQ(QueuedOfflinePopups(), 0);
+}
+
+struct Listener {
+  int focusCalls = 0;
+  bool lastFocus = true;
+  void OnFocus(bool f) {
+    ++focusCalls;
+    lastFocus = f;
+  }
+  void Other(bool) {}
+};
+
+TEST_F(LaunchTest, HandlerListsAddAndRemoveByObjectAndMethod) {
+  Launch* launch = StartGame();
+  ASSERT_NE(launch, nullptr);
+  Listener a;
+  Listener b;
+  size_t initial = launch->applicationFocus.size();
+  EXPECT_EQ(initial, 1u);  // the no-op member
+
+  launch->UnRegisterApplicationFocusAct({&a, &Listener::OnFocus});  // never registered
+  EXPECT_EQ(launch->applicationFocus.size(), initial);
+
+  launch->RegisterApplicationFocusAct({&a, &Listener::OnFocus});
+  launch->RegisterApplicationFocusAct({&b, &Listener::OnFocus});
+  launch->UnRegisterApplicationFocusAct({&a, &Listener::Other});  // same object, other method
+  EXPECT_EQ(launch->applicationFocus.size(), initial + 2);
+
+  engine::Engine::SendApplicationFocus(false);
+  EXPECT_EQ(a.focusCalls, 1);
+  EXPECT_FALSE(a.lastFocus);
+  EXPECT_FALSE(launch->IsFocus());
+
+  launch->UnRegisterApplicationFocusAct({&a, &Listener::OnFocus});
+  engine::Engine::SendApplicationFocus(true);
+  EXPECT_EQ(a.focusCalls, 1);
+  EXPECT_EQ(b.focusCalls, 2);
+  EXPECT_TRUE(launch->IsFocus());
+}
+
+}  // namespace
+}  // namespace game
