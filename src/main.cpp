@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
   }
 
   engine::Application::SetPersistentDataPath(dataDir.string());
+  engine::Application::QuitOnTerminationSignals();
   engine::PreferenceStore::Instance().Open(dataDir);
   engine::SdkRuntime::Instance().SetDataDirectory(dataDir);
   engine::Resources::SetContentRoot(contentDir);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/res/ResFiles.h"
+#include "platform/res/Files.h"
 #include "platform/core/Log.h"
 
 namespace game {
@@ -22,9 +22,9 @@ std::optional<std::vector<std::uint8_t>> IOPackageLoader::GetBytes(std::string_v
     engine::Log::Errorf("android Load package file error:{} (package root not set)", path);
     return std::nullopt;
   }
-  auto full = resfiles::ResolveBelow(root_, path);
+  auto full = engine::files::ResolveBelow(root_, path);
   std::optional<std::vector<std::uint8_t>> bytes;
-  if (full) bytes = resfiles::ReadAll(*full);
+  if (full) bytes = engine::files::ReadAll(*full);
   if (!bytes) engine::Log::Errorf("android Load package file error:{}", path);
   return bytes;
 }

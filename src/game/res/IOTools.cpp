@@ -6,7 +6,7 @@
 
 #include "game/core/Utf8.h"
 #include "game/res/IOPackageLoader.h"
-#include "game/res/ResFiles.h"
+#include "platform/res/Files.h"
 #include "platform/core/Log.h"
 
 namespace game {
@@ -35,7 +35,7 @@ bool CheckInit() {
 
 std::optional<fs::path> UpdatePath(std::string_view name) {
   if (!CheckInit()) return std::nullopt;
-  return resfiles::ResolveBelow(State().updateDir, name);
+  return engine::files::ResolveBelow(State().updateDir, name);
 }
 
 std::string WithTrailingSlash(const fs::path& dir) {
@@ -131,7 +131,7 @@ std::optional<IOTools::Bytes> IOTools::GetResFileDataFromUpdateDir(std::string_v
   }
   auto path = UpdatePath(name);
   if (!path) return std::nullopt;
-  return resfiles::ReadAll(*path);
+  return engine::files::ReadAll(*path);
 }
 
 std::optional<IOTools::Bytes> IOTools::GetPackageFileData(std::string_view name) {
@@ -146,7 +146,7 @@ std::optional<std::string> IOTools::GetResFileString(std::string_view name, bool
 
 bool IOTools::IsResInUpdateDir(std::string_view name) {
   auto path = UpdatePath(name);
-  return path && resfiles::IsFile(*path);
+  return path && engine::files::IsFile(*path);
 }
 
 std::string IOTools::GetResUrlPath(std::string_view resName) {
@@ -155,12 +155,12 @@ std::string IOTools::GetResUrlPath(std::string_view resName) {
 }
 
 std::string IOTools::GetPackageResPath(std::string_view resName) {
-  if (!CheckInit() || !resfiles::ResolveBelow(State().packageResBasePath, resName)) return {};
+  if (!CheckInit() || !engine::files::ResolveBelow(State().packageResBasePath, resName)) return {};
   return State().packageResBasePath + std::string(resName);
 }
 
 std::string IOTools::GetPackageResWWWPath(std::string_view resName) {
-  if (!CheckInit() || !resfiles::ResolveBelow(State().packageResBasePath, resName)) return {};
+  if (!CheckInit() || !engine::files::ResolveBelow(State().packageResBasePath, resName)) return {};
   return State().packageResBaseWWWPath + std::string(resName);
 }
 
@@ -187,7 +187,7 @@ bool IOTools::writeStringToUpdateDir(std::string_view name, std::string_view str
 bool IOTools::DeleteFileFromUpdateDir(std::string_view name) {
   auto path = UpdatePath(name);
   if (!path) return false;
-  if (!resfiles::IsFile(*path)) return true;
+  if (!engine::files::IsFile(*path)) return true;
   std::error_code ec;
   fs::remove(*path, ec);
   if (ec) {

@@ -1,13 +1,16 @@
 #include "platform/app/Application.h"
 
 #include <cctype>
+#include <csignal>
 #include <cstdlib>
 
 #include "platform/core/Engine.h"
 
 namespace engine {
-
 namespace {
+// Set by the signal handler; read by the drivers after every frame.
+volatile std::sig_atomic_t g_signalQuit = 0;
+
 struct AppState {
   bool quitRequested = false;
   bool focused = true;
@@ -33,7 +36,15 @@ std::string Lower(std::string s) {
 }  // namespace
 
 void Application::Quit() { S().quitRequested = true; }
-bool Application::isQuitRequested() { return S().quitRequested; }
+bool Application::isQuitRequested() { return S().quitRequested || g_signalQuit != 0; }
+
+void Application::QuitOnTerminationSignals() {
+  struct sigaction action {};
+  action.sa_handler = [](int) { g_signalQuit = 1; };
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
 bool Application::isFocused() { return S().focused; }
 bool Application::isPaused() { return S().paused; }
 
@@ -76,6 +87,7 @@ void Application::SetPlatform(std::string platform) { S().platform = std::move(p
 
 void Application::ResetState() {
   S().quitRequested = false;
+  g_signalQuit = 0;
   S().focused = true;
   S().paused = false;
 }

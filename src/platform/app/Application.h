@@ -9,6 +9,8 @@ class Application {
   // Asks the driver to end the run after the current frame; OnApplicationQuit follows.
   static void Quit();
   static bool isQuitRequested();
+  // Ctrl-C and SIGTERM end the run like Quit(), so the save is closed cleanly.
+  static void QuitOnTerminationSignals();
 
   static bool isFocused();
   static bool isPaused();

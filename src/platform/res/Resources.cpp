@@ -1,14 +1,9 @@
 #include "platform/res/Resources.h"
 
-#include <cstdint>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
-#include <sstream>
-#include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/res/Files.h"
 #include "platform/res/WavInfo.h"
 
 namespace engine {
@@ -23,22 +18,6 @@ struct Store {
 Store& TheStore() {
   static Store store;
   return store;
-}
-
-// Resource paths are relative and stay inside the content directory.
-bool IsSafeResourcePath(std::string_view path) {
-  if (path.empty() || path.front() == '/' || path.front() == '\\') return false;
-  std::filesystem::path p{std::string(path)};
-  for (const auto& part : p) {
-    if (part == "..") return false;
-  }
-  return true;
-}
-
-std::optional<std::vector<uint8_t>> ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
@@ -69,13 +48,13 @@ GameObject* Resources::Instantiate(std::string_view path, Transform* parent) {
 AudioClipRef Resources::LoadAudioClip(std::string_view path) {
   Store& store = TheStore();
   if (auto it = store.clips.find(path); it != store.clips.end()) return it->second;
-  if (!IsSafeResourcePath(path)) return nullptr;
-  auto file = store.root / (std::string(path) + ".wav");
-  auto bytes = ReadFile(file);
+  auto file = files::ResolveBelow(store.root, std::string(path) + ".wav");
+  if (!file) return nullptr;
+  auto bytes = files::ReadAll(*file);
   if (!bytes) return nullptr;
   auto info = ParseWav(*bytes);
   if (!info) {
-    Log::Errorf("audio clip {} is not a PCM WAV file", file.string());
+    Log::Errorf("audio clip {} is not a PCM WAV file", file->string());
     return nullptr;
   }
   std::string name = std::filesystem::path(std::string(path)).filename().string();
@@ -85,8 +64,9 @@ AudioClipRef Resources::LoadAudioClip(std::string_view path) {
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view path) {
-  if (!IsSafeResourcePath(path)) return std::nullopt;
-  auto bytes = ReadFile(TheStore().root / std::string(path));
+  auto file = files::ResolveBelow(TheStore().root, path);
+  if (!file) return std::nullopt;
+  auto bytes = files::ReadAll(*file);
   if (!bytes) return std::nullopt;
   return std::string(bytes->begin(), bytes->end());
 }

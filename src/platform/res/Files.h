@@ -1,12 +1,13 @@
 #pragma once
-// File helpers shared by IOTools and the package loader.
+// File helpers for every reader of files below a base folder: resources, the update directory, the
+// package folder.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string_view>
 #include <vector>
 
-namespace game::resfiles {
+namespace engine::files {
 
 // `base` / `name` when `name` is a relative path that stays below `base` (no root, no "..", no NUL);
 // nullopt otherwise, with a log line naming the refused name.
@@ -17,4 +18,4 @@ bool IsFile(const std::filesystem::path& path);
 // The whole file, or nullopt when it is missing or cannot be read (logged, except for missing).
 std::optional<std::vector<std::uint8_t>> ReadAll(const std::filesystem::path& path);
 
-}  // namespace game::resfiles
+}  // namespace engine::files

@@ -1,25 +1,25 @@
-#include "game/res/ResFiles.h"
+#include "platform/res/Files.h"
 
 #include <fstream>
 #include <system_error>
 
 #include "platform/core/Log.h"
 
-namespace game::resfiles {
+namespace engine::files {
 
 std::optional<std::filesystem::path> ResolveBelow(const std::filesystem::path& base, std::string_view name) {
   if (name.empty() || name.find('\0') != std::string_view::npos) {
-    engine::Log::Errorf("Refused resource file name: \"{}\"", name);
+    Log::Errorf("Refused resource file name: \"{}\"", name);
     return std::nullopt;
   }
   std::filesystem::path relative(name);
   if (relative.has_root_name() || relative.has_root_directory()) {
-    engine::Log::Errorf("Refused resource file name (absolute): {}", name);
+    Log::Errorf("Refused resource file name (absolute): {}", name);
     return std::nullopt;
   }
   for (const auto& part : relative) {
     if (part == "..") {
-      engine::Log::Errorf("Refused resource file name (leaves its folder): {}", name);
+      Log::Errorf("Refused resource file name (leaves its folder): {}", name);
       return std::nullopt;
     }
   }
@@ -35,7 +35,7 @@ std::optional<std::vector<std::uint8_t>> ReadAll(const std::filesystem::path& pa
   if (!IsFile(path)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    engine::Log::Errorf("Cannot open file: {}", path.string());
+    Log::Errorf("Cannot open file: {}", path.string());
     return std::nullopt;
   }
   std::vector<std::uint8_t> bytes;
@@ -47,10 +47,10 @@ std::optional<std::vector<std::uint8_t>> ReadAll(const std::filesystem::path& pa
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
   if (!in) {
-    engine::Log::Errorf("Cannot read file: {}", path.string());
+    Log::Errorf("Cannot read file: {}", path.string());
     return std::nullopt;
   }
   return bytes;
 }
 
-}  // namespace game::resfiles
+}  // namespace engine::files
