@@ -7,7 +7,8 @@
 
 namespace soundgen {
 
-std::vector<std::string> ClipNamesFromTable(const std::filesystem::path& table, std::vector<std::string>& errors) {
+std::vector<std::string> ClipNamesFromTable(const std::filesystem::path& table,
+                                            std::vector<std::string>& errors) {
   std::vector<std::string> names;
   const std::string file = table.string();
   std::ifstream in(table, std::ios::binary);
@@ -30,7 +31,8 @@ std::vector<std::string> ClipNamesFromTable(const std::filesystem::path& table, 
     }
     std::string path = row["clipPath"].get<std::string>();
     std::string name = path.starts_with(kClipFolder) ? path.substr(kClipFolder.size()) : "";
-    bool plain = !name.empty() && name.find_first_of("/\\") == std::string::npos && name != "." && name != "..";
+    bool plain =
+        !name.empty() && name.find_first_of("/\\") == std::string::npos && name != "." && name != "..";
     if (!plain) {
       errors.push_back(where + ": clipPath: '" + path + "' is not of the form Sounds/<name>");
       continue;
@@ -40,7 +42,8 @@ std::vector<std::string> ClipNamesFromTable(const std::filesystem::path& table, 
   return names;
 }
 
-std::vector<std::filesystem::path> RecipeFiles(const std::filesystem::path& dir, std::vector<std::string>& errors) {
+std::vector<std::filesystem::path> RecipeFiles(const std::filesystem::path& dir,
+                                               std::vector<std::string>& errors) {
   std::vector<std::filesystem::path> files;
   std::error_code error;
   std::filesystem::directory_iterator it(dir, error);

@@ -64,7 +64,8 @@ class Object {
   double Number(std::string_view key, double fallback, double lo, double hi) const {
     if (!Has(key)) return fallback;
     double v = Read(key);
-    if (v < lo || v > hi) Fail(Path(key), "must be from " + Show(lo) + " to " + Show(hi) + " (is " + Show(v) + ")");
+    if (v < lo || v > hi)
+      Fail(Path(key), "must be from " + Show(lo) + " to " + Show(hi) + " (is " + Show(v) + ")");
     return v;
   }
 
@@ -72,7 +73,8 @@ class Object {
   double Positive(std::string_view key, double fallback, double hi) const {
     if (!Has(key)) return fallback;
     double v = Read(key);
-    if (!(v > 0.0) || v > hi) Fail(Path(key), "must be above 0 and at most " + Show(hi) + " (is " + Show(v) + ")");
+    if (!(v > 0.0) || v > hi)
+      Fail(Path(key), "must be above 0 and at most " + Show(hi) + " (is " + Show(v) + ")");
     return v;
   }
 
@@ -128,7 +130,8 @@ Glide ParseGlide(const Object& owner, std::string_view key) {
   std::string path = owner.Path(key);
   if (value.is_number()) {
     double hz = value.get<double>();
-    if (hz < 1.0 || hz > kMaxHz) Fail(path, "must be from 1 to " + Show(kMaxHz) + " Hz (is " + Show(hz) + ")");
+    if (hz < 1.0 || hz > kMaxHz)
+      Fail(path, "must be from 1 to " + Show(kMaxHz) + " Hz (is " + Show(hz) + ")");
     return {hz, hz, 0.0};
   }
   Object glide(value, path, {"from", "to", "time"});
@@ -157,7 +160,8 @@ Filter ParseFilter(const json& value, const std::string& path) {
   } else if (type == "highpass1") {
     f.type = FilterType::HighPass1;
   } else {
-    Fail(object.Path("type"), "'" + type + "' is not one of lowpass, highpass, bandpass, lowpass1, highpass1");
+    Fail(object.Path("type"),
+         "'" + type + "' is not one of lowpass, highpass, bandpass, lowpass1, highpass1");
   }
   f.cutoff = object.Number("cutoff", 0.0, 10.0, 20000.0);
   f.to = object.Number("to", f.cutoff, 10.0, 20000.0);
@@ -170,16 +174,18 @@ Filter ParseFilter(const json& value, const std::string& path) {
 // the notes and may not set it.
 Voice ParseVoice(const json& value, const std::string& path, double clipLength) {
   bool instrument = clipLength < 0.0;
-  std::initializer_list<std::string_view> timed = {"wave",  "start",    "length", "gain",     "pitch", "vibrato",
-                                                   "arpeggio", "duty", "envelope", "filter", "drive"};
-  std::initializer_list<std::string_view> untimed = {"wave",     "gain", "pitch",    "vibrato", "arpeggio",
+  std::initializer_list<std::string_view> timed = {"wave",     "start",   "length",   "gain",
+                                                   "pitch",    "vibrato", "arpeggio", "duty",
+                                                   "envelope", "filter",  "drive"};
+  std::initializer_list<std::string_view> untimed = {"wave", "gain",     "pitch",  "vibrato", "arpeggio",
                                                      "duty", "envelope", "filter", "drive"};
   Object object(value, path, instrument ? untimed : timed);
   Voice v;
   v.wave = ParseWave(object);
   if (!instrument) {
     v.start = object.Number("start", 0.0, 0.0, clipLength);
-    if (v.start >= clipLength) Fail(object.Path("start"), "must be before the end of the clip (" + Show(clipLength) + " s)");
+    if (v.start >= clipLength)
+      Fail(object.Path("start"), "must be before the end of the clip (" + Show(clipLength) + " s)");
     v.length = object.Positive("length", clipLength - v.start, kMaxSeconds);
   }
   v.gain = object.Number("gain", 1.0, 0.0, 4.0);
@@ -210,7 +216,8 @@ Voice ParseVoice(const json& value, const std::string& path, double clipLength) 
   }
   v.duty = object.Number("duty", 0.5, 0.05, 0.95);
   if (object.Has("envelope")) {
-    Object envelope(object.At("envelope"), object.Path("envelope"), {"attack", "decay", "sustain", "release"});
+    Object envelope(object.At("envelope"), object.Path("envelope"),
+                    {"attack", "decay", "sustain", "release"});
     v.envelope.attack = envelope.Number("attack", v.envelope.attack, 0.0, 30.0);
     v.envelope.decay = envelope.Number("decay", v.envelope.decay, 0.0, 30.0);
     v.envelope.sustain = envelope.Number("sustain", v.envelope.sustain, 0.0, 1.0);
@@ -220,7 +227,8 @@ Voice ParseVoice(const json& value, const std::string& path, double clipLength) 
     const json& filter = object.At("filter");
     std::string filterPath = object.Path("filter");
     if (filter.is_array()) {
-      for (size_t i = 0; i < filter.size(); ++i) v.filters.push_back(ParseFilter(filter[i], Index(filterPath, i)));
+      for (size_t i = 0; i < filter.size(); ++i)
+        v.filters.push_back(ParseFilter(filter[i], Index(filterPath, i)));
     } else {
       v.filters.push_back(ParseFilter(filter, filterPath));
     }
@@ -267,8 +275,8 @@ Music ParseMusic(const Object& recipe) {
     if (!pattern.error.empty()) Fail(track.Path("pattern"), pattern.error);
     for (const Note& note : pattern.notes) {
       if (note.frequency == 0.0 && t.instrument.wave != Wave::Noise && !t.instrument.pitch) {
-        Fail(track.Path("pattern"), "step " + std::to_string(note.step + 1) +
-                                        ": a hit (x) needs the instrument to have a pitch");
+        Fail(track.Path("pattern"),
+             "step " + std::to_string(note.step + 1) + ": a hit (x) needs the instrument to have a pitch");
       }
     }
     t.steps = pattern.steps;
@@ -284,7 +292,8 @@ Music ParseMusic(const Object& recipe) {
     }
   }
   double seconds = m.loopSteps * m.StepSeconds();
-  if (seconds > kMaxSeconds) Fail(object.Path("tracks"), "the loop lasts " + Show(seconds) + " s, more than 60");
+  if (seconds > kMaxSeconds)
+    Fail(object.Path("tracks"), "the loop lasts " + Show(seconds) + " s, more than 60");
   return m;
 }
 
@@ -306,7 +315,8 @@ Recipe ParseObject(const json& root) {
   if (object.Has("voices")) {
     const json& voices = object.At("voices");
     if (!voices.is_array()) Fail("voices", "must be an array of voices");
-    for (size_t i = 0; i < voices.size(); ++i) r.voices.push_back(ParseVoice(voices[i], Index("voices", i), r.length));
+    for (size_t i = 0; i < voices.size(); ++i)
+      r.voices.push_back(ParseVoice(voices[i], Index("voices", i), r.length));
   }
   if (r.voices.empty() && !r.music) Fail("voices", "needs at least one voice (or a music section)");
   if (object.Has("echo")) {

@@ -10,10 +10,10 @@ namespace soundgen {
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
-constexpr int kFilterUpdate = 16;        // samples between cutoff updates of a gliding filter
-constexpr double kFadeSeconds = 0.004;   // one-shots end on silence, never on a cut
-constexpr double kSilence = 1e-6;        // a mix whose peak is below this is a broken recipe
-constexpr double kEchoFloor = 1e-4;      // echo repeats are followed until they fall below this
+constexpr int kFilterUpdate = 16;       // samples between cutoff updates of a gliding filter
+constexpr double kFadeSeconds = 0.004;  // one-shots end on silence, never on a cut
+constexpr double kSilence = 1e-6;       // a mix whose peak is below this is a broken recipe
+constexpr double kEchoFloor = 1e-4;     // echo repeats are followed until they fall below this
 
 // A small permuted congruential generator: the same sequence on every compiler and platform.
 class Noise {
@@ -89,7 +89,9 @@ class FilterStage {
     }
   }
 
-  double CutoffAt(double t, double total) const { return Glide(filter_.cutoff, filter_.to, filter_.time, t, total); }
+  double CutoffAt(double t, double total) const {
+    return Glide(filter_.cutoff, filter_.to, filter_.time, t, total);
+  }
 
   // Exponential from `from` to `to` over `time` seconds (0: over `total`), then held.
   static double Glide(double from, double to, double time, double t, double total) {
@@ -234,7 +236,8 @@ RenderResult Render(const Recipe& recipe) {
 
   for (size_t i = 0; i < recipe.voices.size(); ++i) {
     const Voice& voice = recipe.voices[i];
-    MixInto(mix, std::lround(voice.start * kSampleRate), RenderVoice(voice, SubSeed(recipe.seed, i)), recipe.loop);
+    MixInto(mix, std::lround(voice.start * kSampleRate), RenderVoice(voice, SubSeed(recipe.seed, i)),
+            recipe.loop);
   }
   if (recipe.music) RenderMusic(*recipe.music, recipe.seed, mix, recipe.loop);
 

@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
   for (const Clip& clip : clips) {
     soundgen::RenderResult rendered = soundgen::Render(clip.recipe);
     if (!rendered.error.empty()) {
-      errors.push_back((std::filesystem::path(recipesDir) / (clip.name + ".json")).string() + ": " + rendered.error);
+      errors.push_back((std::filesystem::path(recipesDir) / (clip.name + ".json")).string() + ": " +
+                       rendered.error);
       continue;
     }
     files.push_back(soundgen::EncodeWav(rendered.samples, soundgen::kSampleRate));
@@ -111,7 +112,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   for (size_t i = 0; i < clips.size(); ++i) {
-    std::string problem = soundgen::WriteFileAtomically(std::filesystem::path(outDir) / (clips[i].name + ".wav"), files[i]);
+    std::string problem =
+        soundgen::WriteFileAtomically(std::filesystem::path(outDir) / (clips[i].name + ".wav"), files[i]);
     if (!problem.empty()) {
       std::fprintf(stderr, "soundgen: %s\n", problem.c_str());
       return 1;

@@ -1,10 +1,11 @@
 // Recipe parsing: what a recipe means, and how a broken one is reported.
+#include "soundgen/Recipe.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "soundgen/Pattern.h"
-#include "soundgen/Recipe.h"
 
 namespace {
 
@@ -16,9 +17,9 @@ struct BadRecipe {
   const char* message;  // expected after "bad.json: "
 };
 
-class BadRecipeTest : public testing::TestWithParam<BadRecipe> {};
+class SoundgenBadRecipeTest : public testing::TestWithParam<BadRecipe> {};
 
-TEST_P(BadRecipeTest, NamesFileAndField) {
+TEST_P(SoundgenBadRecipeTest, NamesFileAndField) {
   soundgen::RecipeResult result = ParseRecipe(GetParam().text, "bad.json");
   EXPECT_FALSE(result.recipe);
   EXPECT_TRUE(result.error.starts_with("bad.json: ")) << result.error;
@@ -27,57 +28,71 @@ TEST_P(BadRecipeTest, NamesFileAndField) {
 
 #define SINE R"({"wave": "sine", "pitch": 440})"
 INSTANTIATE_TEST_SUITE_P(
-    Recipes, BadRecipeTest,
+    Recipes, SoundgenBadRecipeTest,
     testing::Values(
         BadRecipe{"NotJson", R"({"length": 0.1,)", "not valid JSON"},
         BadRecipe{"NotObject", "[]", "(top level): must be an object"},
         BadRecipe{"NoLength", R"({"voices": [)" SINE "]}", "length: is required"},
-        BadRecipe{"NegativeAttack", R"({"length": 0.1, "voices": [{"wave": "sine", "pitch": 440, "envelope": {"attack": -1}}]})",
-                  "voices[0].envelope.attack: must be from 0 to 30 (is -1)"},
+        BadRecipe{
+            "NegativeAttack",
+            R"({"length": 0.1, "voices": [{"wave": "sine", "pitch": 440, "envelope": {"attack": -1}}]})",
+            "voices[0].envelope.attack: must be from 0 to 30 (is -1)"},
         BadRecipe{"UnknownWave", R"({"length": 0.1, "voices": [{"wave": "sqare", "pitch": 440}]})",
                   "voices[0].wave: 'sqare' is not one of"},
-        BadRecipe{"MisspeltField", R"({"length": 0.1, "voices": [{"wave": "sine", "pitch": 440, "envelope": {"atack": 0}}]})",
+        BadRecipe{"MisspeltField",
+                  R"({"length": 0.1, "voices": [{"wave": "sine", "pitch": 440, "envelope": {"atack": 0}}]})",
                   "voices[0].envelope.atack: unknown field"},
-        BadRecipe{"PitchMissing", R"({"length": 0.1, "voices": [{"wave": "saw"}]})", "voices[0].pitch: is required"},
+        BadRecipe{"PitchMissing", R"({"length": 0.1, "voices": [{"wave": "saw"}]})",
+                  "voices[0].pitch: is required"},
         BadRecipe{"GlideWithoutFrom", R"({"length": 0.1, "voices": [{"wave": "saw", "pitch": {"to": 80}}]})",
                   "voices[0].pitch.from: is required"},
-        BadRecipe{"StartsAfterEnd", R"({"length": 0.1, "voices": [)" SINE R"(, {"wave": "noise", "start": 0.1}]})",
+        BadRecipe{"StartsAfterEnd",
+                  R"({"length": 0.1, "voices": [)" SINE R"(, {"wave": "noise", "start": 0.1}]})",
                   "voices[1].start: must be before the end of the clip"},
         BadRecipe{"PeakAtFullScale", R"({"length": 0.1, "peak": 1.0, "voices": [)" SINE "]}",
                   "peak: must be above 0 and at most 0.99"},
         BadRecipe{"NoVoices", R"({"length": 0.1, "voices": []})", "voices: needs at least one voice"},
-        BadRecipe{"SecondFilterBad",
-                  R"({"length": 0.1, "voices": [{"wave": "noise", "filter": [{"type": "lowpass", "cutoff": 500}, {"type": "notch", "cutoff": 500}]}]})",
-                  "voices[0].filter[1].type: 'notch' is not one of"},
-        BadRecipe{"ArpeggioStepNotNumber",
-                  R"({"length": 0.1, "voices": [{"wave": "sine", "pitch": 440, "arpeggio": {"steps": [0, "up"], "rate": 0.1}}]})",
-                  "voices[0].arpeggio.steps[1]: must be a number"},
-        BadRecipe{"NegativeSeed", R"({"length": 0.1, "seed": -1, "voices": [)" SINE "]}", "seed: must be a whole number"},
-        BadRecipe{"EchoRunsAway", R"({"length": 0.1, "echo": {"delay": 0.1, "feedback": 1.2}, "voices": [)" SINE "]}",
+        BadRecipe{
+            "SecondFilterBad",
+            R"({"length": 0.1, "voices": [{"wave": "noise", "filter": [{"type": "lowpass", "cutoff": 500}, {"type": "notch", "cutoff": 500}]}]})",
+            "voices[0].filter[1].type: 'notch' is not one of"},
+        BadRecipe{
+            "ArpeggioStepNotNumber",
+            R"({"length": 0.1, "voices": [{"wave": "sine", "pitch": 440, "arpeggio": {"steps": [0, "up"], "rate": 0.1}}]})",
+            "voices[0].arpeggio.steps[1]: must be a number"},
+        BadRecipe{"NegativeSeed", R"({"length": 0.1, "seed": -1, "voices": [)" SINE "]}",
+                  "seed: must be a whole number"},
+        BadRecipe{"EchoRunsAway",
+                  R"({"length": 0.1, "echo": {"delay": 0.1, "feedback": 1.2}, "voices": [)" SINE "]}",
                   "echo.feedback: must be from 0 to 0.95 (is 1.2)"},
         BadRecipe{"MusicWithLength",
-                  R"({"length": 4, "music": {"bpm": 120, "tracks": [{"instrument": )" SINE R"(, "pattern": "x"}]}})",
+                  R"({"length": 4, "music": {"bpm": 120, "tracks": [{"instrument": )" SINE
+                  R"(, "pattern": "x"}]}})",
                   "length: must be left out"},
-        BadRecipe{"MusicBadNote",
-                  R"({"music": {"bpm": 120, "tracks": [{"instrument": {"wave": "saw"}, "pattern": "C2 . H2 ."}]}})",
-                  "music.tracks[0].pattern: step 3: 'H2' is not a note"},
-        BadRecipe{"MusicHoldsNothing",
-                  R"({"music": {"bpm": 120, "tracks": [{"instrument": {"wave": "saw"}, "pattern": ". C2"}]}})",
-                  "music.tracks[0].pattern: step 1: '.' holds nothing"},
+        BadRecipe{
+            "MusicBadNote",
+            R"({"music": {"bpm": 120, "tracks": [{"instrument": {"wave": "saw"}, "pattern": "C2 . H2 ."}]}})",
+            "music.tracks[0].pattern: step 3: 'H2' is not a note"},
+        BadRecipe{
+            "MusicHoldsNothing",
+            R"({"music": {"bpm": 120, "tracks": [{"instrument": {"wave": "saw"}, "pattern": ". C2"}]}})",
+            "music.tracks[0].pattern: step 1: '.' holds nothing"},
         BadRecipe{"MusicTracksDoNotFit",
                   R"({"music": {"bpm": 120, "tracks": [{"instrument": {"wave": "noise"}, "pattern": "x - -"},
                                                         {"instrument": {"wave": "noise"}, "pattern": "x - - -"}]}})",
                   "music.tracks[0].pattern: its 3 steps do not divide the loop of 4 steps"},
-        BadRecipe{"MusicHitWithoutPitch",
-                  R"({"music": {"bpm": 120, "tracks": [{"instrument": {"wave": "sine"}, "pattern": "x - C4 -"}]}})",
-                  "music.tracks[0].pattern: step 1: a hit (x) needs the instrument to have a pitch"},
-        BadRecipe{"MusicInstrumentTimed",
-                  R"({"music": {"bpm": 120, "tracks": [{"instrument": {"wave": "noise", "start": 0}, "pattern": "x"}]}})",
-                  "music.tracks[0].instrument.start: unknown field"}),
+        BadRecipe{
+            "MusicHitWithoutPitch",
+            R"({"music": {"bpm": 120, "tracks": [{"instrument": {"wave": "sine"}, "pattern": "x - C4 -"}]}})",
+            "music.tracks[0].pattern: step 1: a hit (x) needs the instrument to have a pitch"},
+        BadRecipe{
+            "MusicInstrumentTimed",
+            R"({"music": {"bpm": 120, "tracks": [{"instrument": {"wave": "noise", "start": 0}, "pattern": "x"}]}})",
+            "music.tracks[0].instrument.start: unknown field"}),
     [](const testing::TestParamInfo<BadRecipe>& info) { return std::string(info.param.name); });
 #undef SINE
 
-TEST(RecipeTest, DefaultsFillTheGaps) {
+TEST(SoundgenRecipeTest, DefaultsFillTheGaps) {
   soundgen::RecipeResult result = ParseRecipe(R"({
     "_what": "comments are ignored at every level",
     "length": 0.5,
@@ -99,7 +114,7 @@ TEST(RecipeTest, DefaultsFillTheGaps) {
   EXPECT_DOUBLE_EQ(r.voices[1].filters[0].to, 900);  // no sweep
 }
 
-TEST(RecipeTest, MusicLengthComesFromTheLongestTrack) {
+TEST(SoundgenRecipeTest, MusicLengthComesFromTheLongestTrack) {
   soundgen::RecipeResult result = ParseRecipe(R"({"music": {"bpm": 120, "stepsPerBeat": 4, "tracks": [
       {"instrument": {"wave": "noise"}, "pattern": "x - x -"},
       {"instrument": {"wave": "saw"}, "pattern": ["C2 . . . | E2 . . .", "G2 . . . | C3 . . ."]}]}})",
@@ -111,7 +126,7 @@ TEST(RecipeTest, MusicLengthComesFromTheLongestTrack) {
   EXPECT_EQ(result.recipe->music->tracks[1].notes.size(), 4u);
 }
 
-TEST(PatternTest, TokensBecomeNotes) {
+TEST(SoundgenPatternTest, TokensBecomeNotes) {
   soundgen::PatternResult p = soundgen::ParsePattern("C4 . . x | - X E4! \n -");
   ASSERT_EQ(p.error, "");
   EXPECT_EQ(p.steps, 8);
@@ -127,14 +142,14 @@ TEST(PatternTest, TokensBecomeNotes) {
   EXPECT_EQ(p.notes[3].velocity, p.notes[2].velocity);
 }
 
-TEST(PatternTest, NoteNames) {
+TEST(SoundgenPatternTest, NoteNames) {
   struct Case {
     const char* name;
     double hz;  // 0: malformed
   };
-  for (Case c : {Case{"A4", 440.0}, Case{"A3", 220.0}, Case{"C4", 261.626}, Case{"C#4", 277.183}, Case{"Db4", 277.183},
-                 Case{"B3", 246.942}, Case{"Cb4", 246.942}, Case{"C-1", 8.176}, Case{"H4", 0}, Case{"C", 0},
-                 Case{"C10", 0}, Case{"c4", 0}, Case{"C#", 0}}) {
+  for (Case c : {Case{"A4", 440.0}, Case{"A3", 220.0}, Case{"C4", 261.626}, Case{"C#4", 277.183},
+                 Case{"Db4", 277.183}, Case{"B3", 246.942}, Case{"Cb4", 246.942}, Case{"C-1", 8.176},
+                 Case{"H4", 0}, Case{"C", 0}, Case{"C10", 0}, Case{"c4", 0}, Case{"C#", 0}}) {
     std::optional<double> hz = soundgen::NoteFrequency(c.name);
     if (c.hz == 0) {
       EXPECT_FALSE(hz) << c.name;
