@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/res/Files.h"
 #include "platform/core/Log.h"
+#include "platform/res/Files.h"
 
 namespace game {
 

@@ -6,8 +6,8 @@
 
 #include "game/core/Utf8.h"
 #include "game/res/IOPackageLoader.h"
-#include "platform/res/Files.h"
 #include "platform/core/Log.h"
+#include "platform/res/Files.h"
 
 namespace game {
 namespace fs = std::filesystem;
