@@ -8,6 +8,8 @@ seconds=${2:-20}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
+passed=0
+failed=0
 for target in "$build"/tests/fuzz/fuzz_*; do
   [ -x "$target" ] || continue
   name=$(basename "$target")
@@ -17,6 +19,10 @@ for target in "$build"/tests/fuzz/fuzz_*; do
   echo "fuzz: $name for ${seconds}s"
   if ! (cd "$work" && "$target" -max_total_time="$seconds" -max_len=65536 -print_final_stats=0 "$corpus" >"$work/$name.log" 2>&1); then
     echo "fuzz: $name FAILED"; tail -40 "$work/$name.log"; status=1
+    failed=$((failed + 1))
+  else
+    passed=$((passed + 1))
   fi
 done
+echo "fuzz: $passed passed, $failed failed"
 exit $status
