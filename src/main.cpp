@@ -19,6 +19,8 @@
 #include "platform/res/Resources.h"
 #include "platform/sdk/AppVersion.h"
 #include "platform/sdk/SdkRuntime.h"
+#include "platform/ui/text/TextMetrics.h"
+#include "platform/ui/text/TextMetricsFactory.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -57,6 +59,7 @@ int main(int argc, char** argv) {
   engine::SdkRuntime::Instance().SetDataDirectory(dataDir);
   engine::Resources::SetContentRoot(contentDir);
   engine::Random::InitState(options.seed);
+  engine::ui::SetTextMetrics(engine::ui::CreateTextMetrics());
 
   game::StartScene::Build();
 

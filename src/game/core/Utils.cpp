@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "game/core/Layers.h"
-#include "game/core/Utf8.h"
+#include "platform/core/Utf8.h"
 
 namespace game {
 namespace {
@@ -66,7 +66,7 @@ int Utils::NameToLayer(const std::vector<std::string>& layerNames) {
 }
 
 std::string Utils::EncryptString(std::string_view source) {
-  if (!Utf8::IsValid(source)) return std::string(source);
+  if (!engine::IsValidUtf8(source)) return std::string(source);
   std::string out;
   out.reserve((source.size() + 2) / 3 * 4);
   std::size_t i = 0;
@@ -91,7 +91,7 @@ std::string Utils::EncryptString(std::string_view source) {
 
 std::string Utils::DecryptString(std::string_view source) {
   std::string decoded;
-  if (!DecodeBase64(source, decoded) || !Utf8::IsValid(decoded)) return std::string(source);
+  if (!DecodeBase64(source, decoded) || !engine::IsValidUtf8(decoded)) return std::string(source);
   return decoded;
 }
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "game/data/DataStreamError.h"
+#include "platform/core/Utf8.h"
 
 namespace game {
 namespace {
@@ -24,52 +25,6 @@ uint32_t BigEndian32(const uint8_t* p) {
 }
 
 uint64_t BigEndian64(const uint8_t* p) { return (uint64_t{BigEndian32(p)} << 32) | BigEndian32(p + 4); }
-
-// Length of the well-formed UTF-8 sequence at p, or 0 when it is ill-formed (overlong forms,
-// surrogates and values above U+10FFFF included).
-size_t Utf8SequenceLength(const uint8_t* p, size_t left) {
-  uint8_t b0 = p[0];
-  if (b0 < 0x80) return 1;
-  auto cont = [&](size_t i) { return i < left && (p[i] & 0xC0) == 0x80; };
-  if (b0 >= 0xC2 && b0 <= 0xDF) return cont(1) ? 2 : 0;
-  if (b0 >= 0xE0 && b0 <= 0xEF) {
-    if (!cont(1) || !cont(2)) return 0;
-    if (b0 == 0xE0 && p[1] < 0xA0) return 0;
-    if (b0 == 0xED && p[1] > 0x9F) return 0;
-    return 3;
-  }
-  if (b0 >= 0xF0 && b0 <= 0xF4) {
-    if (!cont(1) || !cont(2) || !cont(3)) return 0;
-    if (b0 == 0xF0 && p[1] < 0x90) return 0;
-    if (b0 == 0xF4 && p[1] > 0x8F) return 0;
-    return 4;
-  }
-  return 0;
-}
-
-std::string DecodeUtf8(const uint8_t* p, size_t n) {
-  size_t valid = 0;
-  while (valid < n) {
-    size_t len = Utf8SequenceLength(p + valid, n - valid);
-    if (len == 0) break;
-    valid += len;
-  }
-  if (valid == n) return std::string(reinterpret_cast<const char*>(p), n);
-  std::string out;
-  out.reserve(n);
-  size_t i = 0;
-  while (i < n) {
-    size_t len = Utf8SequenceLength(p + i, n - i);
-    if (len == 0) {
-      out += "\xEF\xBF\xBD";
-      ++i;
-    } else {
-      out.append(reinterpret_cast<const char*>(p + i), len);
-      i += len;
-    }
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -100,7 +55,7 @@ std::string DataInputStream::ReadUTF() {
   std::vector<uint8_t>& scratch = StringScratch();
   if (scratch.size() < n) scratch.assign(n, 0);
   std::memcpy(scratch.data(), p, n);
-  return DecodeUtf8(scratch.data(), n);
+  return engine::SanitizeUtf8(std::string_view(reinterpret_cast<const char*>(scratch.data()), n));
 }
 
 std::vector<int> DataInputStream::ReadListInt() {

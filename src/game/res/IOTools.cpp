@@ -4,9 +4,9 @@
 #include <fstream>
 #include <system_error>
 
-#include "game/core/Utf8.h"
 #include "game/res/IOPackageLoader.h"
 #include "platform/core/Log.h"
+#include "platform/core/Utf8.h"
 #include "platform/res/Files.h"
 
 namespace game {
@@ -81,12 +81,12 @@ std::string DecodeText(const std::vector<std::uint8_t>& bytes) {
     return bytes.size() >= mark.size() && std::equal(mark.begin(), mark.end(), bytes.begin());
   };
   // UTF-32 LE before UTF-16 LE: its mark begins with the UTF-16 one.
-  if (starts({0xFF, 0xFE, 0x00, 0x00})) return Utf8::FromUtf32(all.subspan(4), false);
-  if (starts({0x00, 0x00, 0xFE, 0xFF})) return Utf8::FromUtf32(all.subspan(4), true);
-  if (starts({0xFF, 0xFE})) return Utf8::FromUtf16(all.subspan(2), false);
-  if (starts({0xFE, 0xFF})) return Utf8::FromUtf16(all.subspan(2), true);
+  if (starts({0xFF, 0xFE, 0x00, 0x00})) return engine::Utf32ToUtf8(all.subspan(4), false);
+  if (starts({0x00, 0x00, 0xFE, 0xFF})) return engine::Utf32ToUtf8(all.subspan(4), true);
+  if (starts({0xFF, 0xFE})) return engine::Utf16ToUtf8(all.subspan(2), false);
+  if (starts({0xFE, 0xFF})) return engine::Utf16ToUtf8(all.subspan(2), true);
   std::size_t skip = starts({0xEF, 0xBB, 0xBF}) ? 3 : 0;
-  return Utf8::Sanitize(
+  return engine::SanitizeUtf8(
       std::string_view(reinterpret_cast<const char*>(bytes.data()) + skip, bytes.size() - skip));
 }
 

@@ -6,8 +6,8 @@
 #include "game/core/Layers.h"
 #include "game/core/MD5.h"
 #include "game/core/StringExtension.h"
-#include "game/core/Utf8.h"
 #include "game/core/Utils.h"
+#include "platform/core/Utf8.h"
 
 namespace game {
 namespace {
@@ -84,13 +84,13 @@ TEST(UtilsTest, EncryptDecryptRoundTripAndRejection) {
 }
 
 TEST(Utf8Test, ValidationAndSanitizing) {
-  EXPECT_TRUE(Utf8::IsValid("abc é 多 😀"));
+  EXPECT_TRUE(engine::IsValidUtf8("abc é 多 😀"));
   for (std::string bad : {"\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xe4\xb8", "\x80"}) {
-    EXPECT_FALSE(Utf8::IsValid(bad));
-    EXPECT_EQ(Utf8::Sanitize(bad).substr(0, 3), "\xef\xbf\xbd");
+    EXPECT_FALSE(engine::IsValidUtf8(bad));
+    EXPECT_EQ(engine::SanitizeUtf8(bad).substr(0, 3), "\xef\xbf\xbd");
   }
   const std::uint8_t le[] = {'h', 0, 0x3D, 0xD8, 0x00, 0xDE, 0x00, 0xD8};  // h, U+1F600, lone surrogate
-  EXPECT_EQ(Utf8::FromUtf16(le, false), "h😀\xef\xbf\xbd");
+  EXPECT_EQ(engine::Utf16ToUtf8(le, false), "h😀\xef\xbf\xbd");
 }
 
 }  // namespace

@@ -94,6 +94,24 @@ TEST_F(LaunchTest, StartUpRunsEveryStepAndEntersTheBattle) {
   EXPECT_EQ(Archive::GetLoginDay(), 1);
 }
 
+TEST_F(LaunchTest, StartUpLoadsThePackagesRegistersTheWindowsAndHooksTheAdButtons) {
+  Launch* launch = StartGame();
+  ASSERT_TRUE(launch && launch->isInitCmp);
+  UIManager& ui = UIManager::Singleton();
+  EXPECT_TRUE(ui.IsPackageLoaded("Base"));
+  EXPECT_TRUE(ui.IsPackageLoaded("Main"));
+  EXPECT_EQ(ui.windowInfos().size(), 21u);
+  EXPECT_EQ(ui.windowInfos().front().scptName, "SceneEditorWindow");
+  EXPECT_EQ(ui.windowInfos().back().scptName, "OpenBaoXiangWindow");
+  for (const char* button : {"Button17", "Button6", "Button6(1)", "Button8", "Button19"}) {
+    SCOPED_TRACE(button);
+    EXPECT_NE(ui.FindExtension(ui.GetItemUrl("Main", button)), nullptr);
+  }
+  ASSERT_NE(UIManager::GetGlobalButtonAudio(), nullptr);
+  EXPECT_EQ(UIManager::GetGlobalButtonAudio()->path(), "Sounds/click");
+  for (int layer = 0; layer <= 8; ++layer) EXPECT_NE(ui.GetLayerRoot(static_cast<UILayer>(layer)), nullptr);
+}
+
 TEST_F(LaunchTest, MissingTablesStopTheSequenceBeforeTheFirstScene) {
   engine::Resources::SetContentRoot(dir_ / "no-content");
   engine::LogCapture log;

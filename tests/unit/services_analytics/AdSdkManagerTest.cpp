@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/sdk/AdNetworkSettings.h"
+#include "platform/ui/UIPackage.h"
 
 namespace game::testing {
 namespace {
@@ -24,10 +25,14 @@ class AdsTest : public ServicesTest {
   void SetUp() override {
     ServicesTest::SetUp();
     UIManager::Singleton().Reset();
+    // The two icons the ad buttons switch between, as package "Main" has them.
+    engine::ui::UIPackage::AddPackageFromText(
+        R"({"name":"Main","items":[{"name":"video","kind":"image"},{"name":"AdLoading","kind":"component"}]})");
     UIManager::Singleton().LoadPackage("Main");
   }
   void TearDown() override {
     UIManager::Singleton().Reset();
+    engine::ui::UIPackage::RemoveAllPackages();
     ServicesTest::TearDown();
   }
 };

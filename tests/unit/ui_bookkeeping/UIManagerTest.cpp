@@ -5,6 +5,7 @@
 
 #include <any>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "game/core/EventDispatcher.h"
@@ -18,9 +19,22 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/res/Resources.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIObjectFactory.h"
+#include "platform/ui/UIPackage.h"
+#include "platform/ui/UIStage.h"
 
 namespace game {
 namespace {
+
+// The packages as the toolkit reads them from the content directory: a layer root and the five
+// ad buttons of "Main".
+constexpr const char* kBase = R"({"name": "Base", "items": [ { "name": "UILayer", "kind": "component" } ]})";
+constexpr const char* kMain = R"json({"name": "Main", "items": [
+  { "name": "Button17", "kind": "button" }, { "name": "Button6", "kind": "button" },
+  { "name": "Button6(1)", "kind": "button" }, { "name": "Button8", "kind": "button" },
+  { "name": "Button19", "kind": "button" }, { "name": "Button1", "kind": "button" } ]})json";
 
 class UIBookkeepingTest : public ::testing::Test {
  protected:
@@ -31,10 +45,20 @@ class UIBookkeepingTest : public ::testing::Test {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     engine::PreferenceStore::Instance().Open(dir);
+    std::filesystem::create_directories(dir / "content" / "UI");
+    std::ofstream(dir / "content" / "UI" / "Base.json") << kBase;
+    std::ofstream(dir / "content" / "UI" / "Main.json") << kMain;
+    engine::Resources::SetContentRoot(dir / "content");
+    CleanToolkit();
+  }
+  static void CleanToolkit() {
     ui().Reset();
+    engine::ui::UIPackage::RemoveAllPackages();
+    engine::ui::UIObjectFactory::ClearExtensions();
+    engine::ui::UIStage::ResetForTests();
   }
   void TearDown() override {
-    ui().Reset();
+    CleanToolkit();
     UIManager::SetGlobalButtonAudio(nullptr);
     AdSdkManager::Reset();
     engine::Engine::Reset();
@@ -103,14 +127,17 @@ TEST_F(UIBookkeepingTest, ButtonHookSeesEveryCreatedInstanceOnce) {
   const char* buttons[] = {"Button17", "Button6", "Button6(1)", "Button8", "Button19"};
   for (const char* name : buttons) ui().SetUIButtonExtension("Main", name, hook);
 
-  std::vector<std::shared_ptr<int>> objects;
+  // Every instance the toolkit builds from those items reaches the hook, as a button.
+  std::vector<std::shared_ptr<engine::ui::UIObject>> objects;
   for (const char* name : buttons) {
     for (int copy = 0; copy < 2; ++copy) {
-      objects.push_back(std::make_shared<int>(copy));
-      EXPECT_TRUE(ui().NotifyCreated("Main", name, objects.back()));
+      objects.push_back(engine::ui::UIPackage::CreateObject("Main", name));
+      EXPECT_NE(dynamic_cast<engine::ui::UIButton*>(objects.back().get()), nullptr);
     }
   }
-  EXPECT_FALSE(ui().NotifyCreated("Main", "Button1", std::make_shared<int>(0)));
+  objects.push_back(engine::ui::UIPackage::CreateObject("Main", "Button1"));  // no hook
+  ASSERT_TRUE(AdSdkManager::listenerUIObjs().front().Lock<engine::ui::UIObject>());
+  EXPECT_EQ(AdSdkManager::listenerUIObjs().front().Lock<engine::ui::UIObject>(), objects.front());
   EXPECT_EQ(calls, 10);
   EXPECT_EQ(AdSdkManager::listenerUIObjs().size(), 10u);
   EXPECT_EQ(ui().FindExtension("ui://Main/Button8")->kind, UIManager::ExtensionKind::Button);
@@ -133,8 +160,17 @@ TEST_F(UIBookkeepingTest, GlobalButtonSoundFollowsTheClip) {
   UIManager::SetGlobalButtonAudio(clip);
   EXPECT_TRUE(UIManager::IsButtonSoundEnabled());
   EXPECT_EQ(UIManager::GetGlobalButtonAudio()->path(), "Sounds/click");
+  auto button = std::make_shared<engine::ui::UIButton>();
+  button->FireClick();
+  EXPECT_EQ(UIManager::GlobalButtonAudioPlayCount(), 1);
+  button->SetSoundEnabled(false);  // a silent button
+  button->FireClick();
+  EXPECT_EQ(UIManager::GlobalButtonAudioPlayCount(), 1);
   UIManager::SetGlobalButtonAudio(nullptr);
   EXPECT_FALSE(UIManager::IsButtonSoundEnabled());
+  button->SetSoundEnabled(true);
+  button->FireClick();
+  EXPECT_EQ(UIManager::GlobalButtonAudioPlayCount(), 1);
 }
 
 TEST_F(UIBookkeepingTest, PopupsQueueByPriorityAndMergeRepeats) {

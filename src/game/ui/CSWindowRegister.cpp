@@ -1,0 +1,55 @@
+#include "game/ui/CSWindowRegister.h"
+
+#include "game/ui/UIManager.h"
+#include "game/ui/WinResConfig.h"
+#include "game/ui/windows/BattleWindow.h"
+#include "game/ui/windows/CarAttributeWindow.h"
+#include "game/ui/windows/CarComponentWindow.h"
+#include "game/ui/windows/DuanWeiWindow.h"
+#include "game/ui/windows/EndWindow.h"
+#include "game/ui/windows/FailWindow.h"
+#include "game/ui/windows/IDFAWindow.h"
+#include "game/ui/windows/ItemFlyWindow.h"
+#include "game/ui/windows/MainWindow.h"
+#include "game/ui/windows/OfflineRewardWindow.h"
+#include "game/ui/windows/OpenBaoXiangWindow.h"
+#include "game/ui/windows/PackWindow.h"
+#include "game/ui/windows/PauseWindow.h"
+#include "game/ui/windows/RewardWindow.h"
+#include "game/ui/windows/SceneEditorWindow.h"
+#include "game/ui/windows/SettingWindow.h"
+#include "game/ui/windows/SignWindow.h"
+#include "game/ui/windows/TipsWindow.h"
+#include "game/ui/windows/TryOutWindow.h"
+#include "game/ui/windows/VersionUpdateWindow.h"
+#include "game/ui/windows/WatchAdRewardWindow.h"
+
+namespace game {
+
+void CSWindowRegister::Register() {
+  UIManager& ui = UIManager::Singleton();
+  ui.ReqisterWindowType<SceneEditorWindow>(WinResConfig::SceneEditorWindow.package, false, false, false);
+  ui.ReqisterWindowType<MainWindow>(WinResConfig::MainWindow.package, false, false, false);
+  ui.ReqisterWindowType<EndWindow>(WinResConfig::EndWindow.package, false, false, false);
+  ui.ReqisterWindowType<BattleWindow>(WinResConfig::BattleWindow.package, false, false, false);
+  ui.ReqisterWindowType<FailWindow>(WinResConfig::FailWindow.package, false, false, false);
+  ui.ReqisterWindowType<SettingWindow>(WinResConfig::SettingWindow.package, false, false, false);
+  ui.ReqisterWindowType<PauseWindow>(WinResConfig::PauseWindow.package, false, false, false);
+  ui.ReqisterWindowType<CarAttributeWindow>(WinResConfig::CarAttributeWindow.package, false, false, false);
+  ui.ReqisterWindowType<CarComponentWindow>(WinResConfig::CarComponentWindow.package, false, false, false);
+  ui.ReqisterWindowType<TipsWindow>(WinResConfig::TipsWindow.package, false, false, false);
+  ui.ReqisterWindowType<RewardWindow>(WinResConfig::RewardWindow.package, false, false, false);
+  ui.ReqisterWindowType<DuanWeiWindow>(WinResConfig::DuanWeiWindow.package, false, false, false);
+  ui.ReqisterWindowType<PackWindow>(WinResConfig::PackWindow.package, false, false, false);
+  ui.ReqisterWindowType<TryOutWindow>(WinResConfig::TryOutWindow.package, false, false, false);
+  ui.ReqisterWindowType<VersionUpdateWindow>(WinResConfig::VersionUpdateWindow.package, false, false, false);
+  ui.ReqisterWindowType<IDFAWindow>(WinResConfig::IDFAWindow.package, false, false, false);
+  ui.ReqisterWindowType<SignWindow>(WinResConfig::SignWindow.package, false, false, false);
+  ui.ReqisterWindowType<OfflineRewardWindow>(WinResConfig::OfflineRewardWindow.package, false, false, false);
+  ui.ReqisterWindowType<WatchAdRewardWindow>(WinResConfig::WatchAdRewardWindow.package, false, false, false);
+  // Flying icons cover whatever is on top without taking its place.
+  ui.ReqisterWindowType<ItemFlyWindow>(WinResConfig::ItemFlyWindow.package, true, true, false);
+  ui.ReqisterWindowType<OpenBaoXiangWindow>(WinResConfig::OpenBaoXiangWindow.package, false, false, false);
+}
+
+}  // namespace game

@@ -1,0 +1,128 @@
+#include "platform/ui/UITextField.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/text/TextLayout.h"
+#include "platform/ui/text/TextMetrics.h"
+
+namespace engine::ui {
+namespace {
+
+// Drops "[tag...]" / "[/tag]" and "<tag...>" / "</tag>" markup.
+std::string StripMarkup(std::string_view s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    char open = s[i];
+    if ((open == '[' || open == '<') && i + 1 < s.size()) {
+      char close = open == '[' ? ']' : '>';
+      size_t end = s.find(close, i + 1);
+      char first = s[i + 1];
+      bool tag = end != std::string_view::npos &&
+                 (first == '/' || (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z'));
+      if (tag) {
+        i = end;
+        continue;
+      }
+    }
+    out += open;
+  }
+  return out;
+}
+
+}  // namespace
+
+UITextField::UITextField() : UIObject(ObjectKind::Text) {}
+
+void UITextField::SetText(std::string_view text) {
+  text_ = text;
+  Rebuild();
+}
+
+void UITextField::SetRich(bool r) {
+  rich_ = r;
+  UpdateLayout();
+}
+
+UITextField& UITextField::SetVar(std::string_view name, std::string_view value) {
+  vars_.insert_or_assign(std::string(name), std::string(value));
+  return *this;
+}
+
+void UITextField::FlushVars() { Rebuild(); }
+
+void UITextField::ClearVars() {
+  vars_.clear();
+  Rebuild();
+}
+
+void UITextField::SetAutoSize(AutoSizeType a) {
+  autoSize_ = a;
+  UpdateLayout();
+}
+
+void UITextField::SetFontSize(float s) {
+  if (!std::isfinite(s) || s <= 0.0f) return;
+  fontSize_ = s;
+  UpdateLayout();
+}
+
+void UITextField::SetSingleLine(bool s) {
+  singleLine_ = s;
+  UpdateLayout();
+}
+
+std::string UITextField::plainText() const { return rich_ ? StripMarkup(display_) : display_; }
+
+void UITextField::Rebuild() {
+  if (vars_.empty()) {
+    display_ = text_;
+  } else {
+    display_.clear();
+    for (size_t i = 0; i < text_.size(); ++i) {
+      if (text_[i] == '{') {
+        size_t end = text_.find('}', i + 1);
+        if (end != std::string::npos) {
+          auto it = vars_.find(std::string_view(text_).substr(i + 1, end - i - 1));
+          if (it != vars_.end()) {
+            display_ += it->second;
+            i = end;
+            continue;
+          }
+        }
+      }
+      display_ += text_[i];
+    }
+  }
+  UpdateLayout();
+}
+
+void UITextField::UpdateLayout() {
+  if (layingOut_) return;
+  layingOut_ = true;
+  const ITextMetrics& m = CurrentTextMetrics();
+  std::string plain = plainText();
+  auto measure = [&](float size, float wrapWidth) {
+    if (plain.empty()) return TextSize{0.0f, 0.0f};
+    if (singleLine_) return m.MeasureLine(plain, size);
+    return MeasureWrapped(m, plain, size, wrapWidth).size;
+  };
+  bool wraps = !singleLine_ && (autoSize_ == AutoSizeType::Height || autoSize_ == AutoSizeType::None ||
+                                autoSize_ == AutoSizeType::Shrink);
+  shownFontSize_ = fontSize_;
+  TextSize size = measure(fontSize_, wraps ? width() : 0.0f);
+  if (autoSize_ == AutoSizeType::Shrink && size.width > 0.0f) {
+    TextSize one = measure(fontSize_, 0.0f);
+    float factor = std::min(
+        {1.0f, one.width > 0 ? width() / one.width : 1.0f, one.height > 0 ? height() / one.height : 1.0f});
+    shownFontSize_ = fontSize_ * std::max(factor, 0.01f);
+    size = measure(shownFontSize_, 0.0f);
+  }
+  textWidth_ = size.width;
+  textHeight_ = size.height;
+  if (autoSize_ == AutoSizeType::Both) SetSize(textWidth_, textHeight_);
+  if (autoSize_ == AutoSizeType::Height) SetHeight(textHeight_);
+  layingOut_ = false;
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,489 @@
+#include "uibind/BindingEmitter.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace uibind {
+namespace {
+
+// The toolkit calls the generated code makes; kept together so the emitter follows the toolkit in
+// one place.
+struct KindInfo {
+  const char* type;    // field type without the pointer
+  const char* header;  // toolkit header that declares it
+  const char* noun;    // for the error text
+};
+
+KindInfo Kind(ChildKind kind) {
+  switch (kind) {
+    case ChildKind::Button:
+      return {"engine::ui::UIButton", "platform/ui/UIButton.h", "button"};
+    case ChildKind::Text:
+      return {"engine::ui::UITextField", "platform/ui/UITextField.h", "text field"};
+    case ChildKind::Image:
+      return {"engine::ui::UIImage", "platform/ui/UIImage.h", "image"};
+    case ChildKind::Loader:
+      return {"engine::ui::UILoader", "platform/ui/UILoader.h", "loader"};
+    case ChildKind::List:
+      return {"engine::ui::UIList", "platform/ui/UIList.h", "list"};
+    case ChildKind::ProgressBar:
+      return {"engine::ui::UIProgressBar", "platform/ui/UIProgressBar.h", "progress bar"};
+    case ChildKind::ComboBox:
+      return {"engine::ui::UIComboBox", "platform/ui/UIComboBox.h", "combo box"};
+    case ChildKind::Graph:
+      return {"engine::ui::UIGraph", "platform/ui/UIGraph.h", "graph"};
+    case ChildKind::Component:
+      break;
+  }
+  return {"engine::ui::UIComponent", "platform/ui/UIComponent.h", "component"};
+}
+
+bool IsKeyword(const std::string& s) {
+  static const std::set<std::string> kKeywords = {
+      "alignas",       "alignof",      "and",         "asm",        "auto",
+      "bool",          "break",        "case",        "catch",      "char",
+      "class",         "const",        "constexpr",   "continue",   "default",
+      "delete",        "do",           "double",      "else",       "enum",
+      "explicit",      "export",       "extern",      "false",      "float",
+      "for",           "friend",       "goto",        "if",         "inline",
+      "int",           "long",         "mutable",     "namespace",  "new",
+      "noexcept",      "not",          "nullptr",     "operator",   "or",
+      "private",       "protected",    "public",      "register",   "return",
+      "short",         "signed",       "sizeof",      "static",     "struct",
+      "switch",        "template",     "this",        "throw",      "true",
+      "try",           "typedef",      "typename",    "union",      "unsigned",
+      "using",         "virtual",      "void",        "volatile",   "while",
+      "xor",           "concept",      "requires",    "co_await",   "co_return",
+      "co_yield",      "char8_t",      "consteval",   "constinit",  "decltype",
+      "static_assert", "thread_local", "wchar_t",     "char16_t",   "char32_t",
+      "typeid",        "dynamic_cast", "static_cast", "const_cast", "reinterpret_cast"};
+  return kKeywords.count(s) != 0;
+}
+
+// Names that the generated class uses itself.
+bool IsReserved(const std::string& s) {
+  return s == "root" || s == "valid" || s == "valid_" || s == "SetLanguage";
+}
+
+// A string literal for generated code.
+std::string Quote(const std::string& s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      static const char* kHex = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+      out += "\"\"";  // ends the escape so a following hex digit is not swallowed
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+struct Field {
+  enum class What { Child, Nested, Controller, Transition } what = What::Child;
+  std::string name;    // field name
+  std::string source;  // child, controller or transition name in the package
+  ChildKind kind = ChildKind::Component;
+  std::string nestedClass;  // for What::Nested
+  std::optional<int> langId;
+};
+
+class Emitter {
+ public:
+  Emitter(const PackageInfo& package, std::string includePrefix)
+      : package_(package), prefix_(std::move(includePrefix)) {
+    for (const ItemInfo& item : package_.items) {
+      if (!byName_.emplace(item.name, &item).second)
+        errors_.push_back("item \"" + item.name + "\" appears twice in package \"" + package_.name + "\"");
+    }
+  }
+
+  EmitResult Run() {
+    EmitResult result;
+    CheckClassNames();
+    std::vector<const ItemInfo*> bound;
+    for (const ItemInfo& item : package_.items)
+      if (BindingEmitter::HasBinding(item)) bound.push_back(&item);
+    for (const ItemInfo* item : bound) fields_[item->name] = Fields(*item);
+    CheckCycles(bound);
+    if (!errors_.empty()) {
+      result.errors = errors_;
+      return result;
+    }
+
+    result.files.push_back({SupportHeader(), SupportText()});
+    std::ostringstream all;
+    all << "#pragma once\n// Generated by uibind: every binding class of package \"" << package_.name
+        << "\".\n";
+    std::ostringstream cpp;
+    cpp << "// Generated by uibind from package \"" << package_.name
+        << "\". Do not edit: change the package and rebuild.\n"
+        << "#include \"" << prefix_ << package_.name << "_Uis.h\"\n"
+        << "#include \"" << prefix_ << SupportHeader() << "\"\n\n"
+        << "#include \"game/data/GameDataManager.h\"\n"
+        << "#include \"game/data/TableExtension.h\"\n";
+    for (const ItemInfo* item : bound) {
+      std::string cls = BindingEmitter::ClassName(package_.name, item->name);
+      result.files.push_back({cls + ".h", Header(*item)});
+      all << "#include \"" << prefix_ << cls << ".h\"\n";
+      cpp << Source(*item);
+    }
+    result.files.push_back({package_.name + "_Uis.h", all.str()});
+    result.files.push_back({package_.name + "_Uis.cpp", cpp.str()});
+    return result;
+  }
+
+ private:
+  std::string SupportHeader() const { return package_.name + "_UisSupport.h"; }
+
+  void CheckClassNames() {
+    std::map<std::string, std::string> seen;
+    for (const ItemInfo& item : package_.items) {
+      if (!BindingEmitter::HasBinding(item)) continue;
+      std::string cls = BindingEmitter::ClassName(package_.name, item.name);
+      auto [it, fresh] = seen.emplace(cls, item.name);
+      if (!fresh)
+        errors_.push_back("items \"" + it->second + "\" and \"" + item.name + "\" both become class " + cls);
+    }
+  }
+
+  std::vector<Field> Fields(const ItemInfo& item) {
+    std::vector<Field> fields;
+    std::map<std::string, std::string> used;  // field name -> what it came from
+    auto add = [&](Field f, const std::string& what) {
+      if (IsReserved(f.name)) {
+        errors_.push_back("item \"" + item.name + "\": " + what + " is called \"" + f.name +
+                          "\", a name the binding uses itself");
+        return;
+      }
+      auto [it, fresh] = used.emplace(f.name, what);
+      if (!fresh) {
+        errors_.push_back("item \"" + item.name + "\": " + what + " and " + it->second +
+                          " would both be the field " + f.name);
+        return;
+      }
+      fields.push_back(std::move(f));
+    };
+    for (const ChildInfo& child : item.children) {
+      if (child.name.empty()) continue;
+      if (BindingEmitter::IsAutomaticName(child.name) && !child.langId) continue;
+      if (child.langId && child.kind != ChildKind::Text && child.kind != ChildKind::Button) {
+        errors_.push_back("item \"" + item.name + "\": child \"" + child.name +
+                          "\" has a language text but is a " + Kind(child.kind).noun +
+                          " (only texts and buttons show one)");
+        continue;
+      }
+      Field f;
+      f.name = BindingEmitter::FieldName(child);
+      f.source = child.name;
+      f.kind = child.kind;
+      f.langId = child.langId;
+      if (child.kind == ChildKind::Component && !child.itemName.empty()) {
+        auto it = byName_.find(child.itemName);
+        if (it != byName_.end() && BindingEmitter::HasBinding(*it->second)) {
+          f.what = Field::What::Nested;
+          f.nestedClass = BindingEmitter::ClassName(package_.name, child.itemName);
+        }
+      }
+      add(std::move(f), "child \"" + child.name + "\"");
+    }
+    for (const std::string& c : item.controllers) {
+      Field f;
+      f.what = Field::What::Controller;
+      f.name = BindingEmitter::ControllerField(c);
+      f.source = c;
+      add(std::move(f), "controller \"" + c + "\"");
+    }
+    for (const std::string& t : item.transitions) {
+      Field f;
+      f.what = Field::What::Transition;
+      f.name = BindingEmitter::Identifier(t);
+      f.source = t;
+      add(std::move(f), "transition \"" + t + "\"");
+    }
+    return fields;
+  }
+
+  // Nested bindings are members by value, so an item that (through its children) contains itself
+  // cannot be bound.
+  void CheckCycles(const std::vector<const ItemInfo*>& bound) {
+    std::map<std::string, int> state;  // 0 new, 1 on the path, 2 done
+    std::function<bool(const std::string&)> visit = [&](const std::string& name) {
+      int& s = state[name];
+      if (s == 1) return false;
+      if (s == 2) return true;
+      s = 1;
+      for (const Field& f : fields_[name]) {
+        if (f.what != Field::What::Nested) continue;
+        for (const ItemInfo* other : bound) {
+          if (BindingEmitter::ClassName(package_.name, other->name) != f.nestedClass) continue;
+          if (!visit(other->name)) {
+            if (state[name] == 1)
+              errors_.push_back("item \"" + name + "\" contains itself through \"" + f.source + "\"");
+            state[name] = 2;
+            return false;
+          }
+        }
+      }
+      state[name] = 2;
+      return true;
+    };
+    for (const ItemInfo* item : bound) visit(item->name);
+  }
+
+  bool NeedsLanguage(const std::string& item) {
+    auto cached = needsLanguage_.find(item);
+    if (cached != needsLanguage_.end()) return cached->second;
+    bool needs = false;
+    for (const Field& f : fields_[item]) {
+      if (f.langId) needs = true;
+      if (f.what == Field::What::Nested) {
+        for (const auto& [name, fields] : fields_)
+          if (BindingEmitter::ClassName(package_.name, name) == f.nestedClass && NeedsLanguage(name))
+            needs = true;
+      }
+    }
+    needsLanguage_[item] = needs;
+    return needs;
+  }
+
+  std::string NestedItem(const Field& f) const {
+    for (const auto& [name, fields] : fields_)
+      if (BindingEmitter::ClassName(package_.name, name) == f.nestedClass) return name;
+    return {};
+  }
+
+  std::string Header(const ItemInfo& item) {
+    const std::vector<Field>& fields = fields_[item.name];
+    std::string cls = BindingEmitter::ClassName(package_.name, item.name);
+    std::set<std::string> headers = {"platform/ui/UIComponent.h"};
+    std::set<std::string> nested;
+    for (const Field& f : fields) {
+      switch (f.what) {
+        case Field::What::Child:
+          headers.insert(Kind(f.kind).header);
+          break;
+        case Field::What::Nested:
+          nested.insert(f.nestedClass);
+          break;
+        case Field::What::Controller:
+          headers.insert("platform/ui/UIController.h");
+          break;
+        case Field::What::Transition:
+          headers.insert("platform/ui/Transition.h");
+          break;
+      }
+    }
+    std::ostringstream h;
+    h << "#pragma once\n// Generated by uibind from item " << Quote("ui://" + package_.name + "/" + item.name)
+      << ". Do not edit: change the package and rebuild.\n#include <string_view>\n\n";
+    for (const std::string& header : headers) h << "#include \"" << header << "\"\n";
+    for (const std::string& n : nested) h << "#include \"" << prefix_ << n << ".h\"\n";
+    h << "\nnamespace game {\n\n"
+      << "// Typed access to the named children of " << Quote(item.name)
+      << ". A binding whose component lacks a child is\n"
+      << "// invalid (and says which child); its other fields are still set where found.\n"
+      << "class " << cls << " {\n public:\n"
+      << "  " << cls << "() = default;\n"
+      << "  explicit " << cls << "(engine::ui::UIComponent* component);\n\n"
+      << "  bool valid() const { return valid_; }\n"
+      << "  // Texts that come from the language table, in language `lang`.\n"
+      << "  void SetLanguage(std::string_view lang);\n\n"
+      << "  engine::ui::UIComponent* root = nullptr;\n";
+    for (const Field& f : fields) {
+      switch (f.what) {
+        case Field::What::Child:
+          h << "  " << Kind(f.kind).type << "* " << f.name << " = nullptr;\n";
+          break;
+        case Field::What::Nested:
+          h << "  " << f.nestedClass << " " << f.name << ";\n";
+          break;
+        case Field::What::Controller:
+          h << "  engine::ui::UIController* " << f.name << " = nullptr;\n";
+          break;
+        case Field::What::Transition:
+          h << "  engine::ui::UITransition* " << f.name << " = nullptr;\n";
+          break;
+      }
+    }
+    h << "\n private:\n  bool valid_ = false;\n};\n\n}  // namespace game\n";
+    return h.str();
+  }
+
+  std::string Source(const ItemInfo& item) {
+    const std::vector<Field>& fields = fields_[item.name];
+    std::string cls = BindingEmitter::ClassName(package_.name, item.name);
+    std::string itemLit = Quote(item.name);
+    std::ostringstream s;
+    s << "\nnamespace game {\n\n"
+      << cls << "::" << cls << "(engine::ui::UIComponent* component) : root(component) {\n"
+      << "  valid_ = uibind_support::CheckRoot(root, " << itemLit << ");\n"
+      << "  if (!valid_) return;\n";
+    for (const Field& f : fields) {
+      std::string src = Quote(f.source);
+      switch (f.what) {
+        case Field::What::Child:
+          s << "  " << f.name << " = uibind_support::Child<" << Kind(f.kind).type << ">(root, " << itemLit
+            << ", " << src << ", " << Quote(Kind(f.kind).noun) << ", valid_);\n";
+          break;
+        case Field::What::Nested:
+          s << "  if (auto* child = uibind_support::Child<engine::ui::UIComponent>(root, " << itemLit << ", "
+            << src << ", \"component\", valid_)) {\n"
+            << "    " << f.name << " = " << f.nestedClass << "(child);\n"
+            << "    valid_ = valid_ && " << f.name << ".valid();\n"
+            << "  }\n";
+          break;
+        case Field::What::Controller:
+          s << "  " << f.name << " = uibind_support::Controller(root, " << itemLit << ", " << src
+            << ", valid_);\n";
+          break;
+        case Field::What::Transition:
+          s << "  " << f.name << " = uibind_support::Transition(root, " << itemLit << ", " << src
+            << ", valid_);\n";
+          break;
+      }
+    }
+    s << "}\n\n";
+    bool needs = NeedsLanguage(item.name);
+    s << "void " << cls << "::SetLanguage(std::string_view " << (needs ? "lang" : "/*lang*/") << ") {\n";
+    bool ownTexts =
+        std::any_of(fields.begin(), fields.end(), [](const Field& f) { return f.langId.has_value(); });
+    if (ownTexts) s << "  const GameDataManager& tables = GameDataManager::Instance();\n";
+    for (const Field& f : fields) {
+      if (f.langId) {
+        const char* setter = f.kind == ChildKind::Button ? "SetTitle" : "SetText";
+        s << "  if (" << f.name << ") " << f.name << "->" << setter
+          << "(TableExtension::GetLanguageText(tables, lang, " << *f.langId << "));\n";
+      }
+      if (f.what == Field::What::Nested && NeedsLanguage(NestedItem(f)))
+        s << "  " << f.name << ".SetLanguage(lang);\n";
+    }
+    s << "}\n\n}  // namespace game\n";
+    return s.str();
+  }
+
+  std::string SupportText() const {
+    return R"(#pragma once
+// Generated by uibind: the look-ups every binding constructor makes. A missing or mistyped child is
+// logged with the item's name and clears `valid`; nothing throws.
+#include <string_view>
+
+#include "platform/core/Log.h"
+#include "platform/ui/UIComponent.h"
+#include "platform/ui/UIController.h"
+#include "platform/ui/Transition.h"
+
+namespace game::uibind_support {
+
+inline bool CheckRoot(engine::ui::UIComponent* root, std::string_view item) {
+  if (root) return true;
+  engine::Log::Errorf("{}: no component to bind", item);
+  return false;
+}
+
+template <class T>
+T* Child(engine::ui::UIComponent* root, std::string_view item, std::string_view name, std::string_view kind,
+         bool& valid) {
+  engine::ui::UIObject* object = root->GetChild(name);
+  if (!object) {
+    engine::Log::Errorf("{}: missing child {}", item, name);
+    valid = false;
+    return nullptr;
+  }
+  T* typed = dynamic_cast<T*>(object);
+  if (!typed) {
+    engine::Log::Errorf("{}: child {} is not a {}", item, name, kind);
+    valid = false;
+  }
+  return typed;
+}
+
+inline engine::ui::UIController* Controller(engine::ui::UIComponent* root, std::string_view item,
+                                            std::string_view name, bool& valid) {
+  engine::ui::UIController* controller = root->GetController(name);
+  if (!controller) {
+    engine::Log::Errorf("{}: missing controller {}", item, name);
+    valid = false;
+  }
+  return controller;
+}
+
+inline engine::ui::UITransition* Transition(engine::ui::UIComponent* root, std::string_view item,
+                                            std::string_view name, bool& valid) {
+  engine::ui::UITransition* transition = root->GetTransition(name);
+  if (!transition) {
+    engine::Log::Errorf("{}: missing transition {}", item, name);
+    valid = false;
+  }
+  return transition;
+}
+
+}  // namespace game::uibind_support
+)";
+  }
+
+  const PackageInfo& package_;
+  std::string prefix_;
+  std::map<std::string, const ItemInfo*> byName_;
+  std::map<std::string, std::vector<Field>> fields_;
+  std::map<std::string, bool> needsLanguage_;
+  std::vector<std::string> errors_;
+};
+
+}  // namespace
+
+std::string BindingEmitter::Identifier(const std::string& name) {
+  std::string out;
+  for (unsigned char c : name) {
+    bool ok = std::isalnum(c) || c == '_';
+    if (ok) {
+      out += static_cast<char>(c);
+    } else if (out.empty() || out.back() != '_') {
+      out += '_';
+    }
+  }
+  while (out.size() > 1 && out.back() == '_' && name.back() != '_') out.pop_back();
+  if (out.empty()) out = "_";
+  if (std::isdigit(static_cast<unsigned char>(out[0]))) out.insert(out.begin(), '_');
+  if (IsKeyword(out)) out += '_';
+  return out;
+}
+
+std::string BindingEmitter::FieldName(const ChildInfo& child) {
+  if (child.kind == ChildKind::Text && child.name == "title") return "titleTxt";
+  return Identifier(child.name);
+}
+
+std::string BindingEmitter::ClassName(const std::string& package, const std::string& item) {
+  return Identifier(package) + "_" + Identifier(item) + "Uis";
+}
+
+bool BindingEmitter::IsAutomaticName(const std::string& name) {
+  return name.size() > 1 && name[0] == 'n' &&
+         std::all_of(name.begin() + 1, name.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+bool BindingEmitter::HasBinding(const ItemInfo& item) {
+  if (item.kind != ChildKind::Component && item.kind != ChildKind::Button) return false;
+  if (!item.controllers.empty() || !item.transitions.empty()) return true;
+  return std::any_of(item.children.begin(), item.children.end(), [](const ChildInfo& c) {
+    return !c.name.empty() && (!IsAutomaticName(c.name) || c.langId);
+  });
+}
+
+EmitResult BindingEmitter::Emit(const PackageInfo& package, const std::string& includePrefix) {
+  return Emitter(package, includePrefix).Run();
+}
+
+}  // namespace uibind
