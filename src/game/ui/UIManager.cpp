@@ -15,11 +15,15 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/res/Files.h"
+#include "platform/res/Resources.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIGraph.h"
 #include "platform/ui/UIObjectFactory.h"
 #include "platform/ui/UIPackage.h"
 #include "platform/ui/UIStage.h"
+#include "platform/ui/text/FreeTypeTextMetrics.h"
+#include "platform/ui/text/TextMetrics.h"
 
 namespace game {
 
@@ -113,6 +117,27 @@ void UIManager::BuildLayers() {
 std::string UIManager::GetDefaultSysLanguage() {
   // Traditional Chinese devices read English: the game's Chinese texts are Simplified.
   return engine::Application::systemLanguage() == "chinese" ? "chinese" : "english";
+}
+
+bool UIManager::SetFont(const std::string& name, std::string_view fontPath) {
+  auto file = engine::files::ResolveBelow(engine::Resources::ContentRoot(), fontPath);
+  if (!file || !engine::files::IsFile(*file)) {
+    engine::Log::Error(fmt::format("SetFont: font {} not found at {}", name, fontPath));
+    return false;
+  }
+  std::vector<engine::ui::FontFile> faces{{file->string(), 0, name}};
+  // The system faces stay behind the new one for the glyphs it does not have (CJK above all).
+  if (auto system = engine::ui::FreeTypeTextMetrics::OpenSystemFonts()) {
+    faces.insert(faces.end(), system->faces().begin(), system->faces().end());
+  }
+  auto metrics = engine::ui::FreeTypeTextMetrics::Open(faces);
+  if (!metrics || metrics->faces().empty() || metrics->faces().front().path != file->string()) {
+    engine::Log::Error(fmt::format("SetFont: font {} at {} could not be opened", name, fontPath));
+    return false;
+  }
+  engine::ui::SetTextMetrics(std::shared_ptr<const engine::ui::ITextMetrics>(std::move(metrics)));
+  defaultFontName_ = name;
+  return true;
 }
 
 void UIManager::SetLanguage(std::string lang) {

@@ -72,6 +72,13 @@ class UIManager : public SingletonBase<UIManager> {
   // Makes `lang` current (and saves it, so the next run starts in it), sets the text direction and
   // tells every live, not closed window.
   void SetLanguage(std::string lang);
+  // Registers the font file at `fontPath` (a resource path below the content directory, e.g.
+  // "Fonts/Title.ttf") under `name` and makes it the default font: text is measured with it, with the
+  // system faces behind it for the glyphs it lacks. A font that cannot be opened is logged and the
+  // default stays as it was. Returns whether the font became the default.
+  bool SetFont(const std::string& name, std::string_view fontPath);
+  // The name of the font set last, empty while the system fonts serve.
+  const std::string& defaultFontName() const { return defaultFontName_; }
   // Texts run right to left for languages whose name starts with "ar".
   bool IsRightToLeft() const { return rightToLeft_; }
 
@@ -221,6 +228,7 @@ class UIManager : public SingletonBase<UIManager> {
   std::map<std::string, Extension, std::less<>> extensions_;   // by item URL
   bool rightToLeft_ = false;
   LoaderLoadFunc loaderLoadFunc_;
+  std::string defaultFontName_;
   static inline engine::AudioClipRef buttonAudio_;
   static inline float buttonAudioVolume_ = 1.0f;
   static inline int buttonAudioPlays_ = 0;

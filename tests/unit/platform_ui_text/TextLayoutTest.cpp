@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Utf8.h"
 #include "platform/ui/text/LineBreaker.h"
 #include "platform/ui/text/TextLayout.h"
 #include "platform/ui/text/TextMetrics.h"
-#include "platform/core/Utf8.h"
 
 namespace engine::ui {
 namespace {
