@@ -8,14 +8,20 @@
 
 #include "game/core/Launch.h"
 #include "game/core/StartScene.h"
+#include "platform/anim/AnimComponents.h"
 #include "platform/app/Application.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/HeadlessDriver.h"
 #include "platform/app/WindowDriver.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/Haptics.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/physics/PhysicsComponents.h"
+#include "platform/physics/PhysicsLayers.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/res/Prefab.h"
 #include "platform/res/Resources.h"
 #include "platform/sdk/AppVersion.h"
 #include "platform/sdk/SdkRuntime.h"
@@ -58,12 +64,22 @@ int main(int argc, char** argv) {
   engine::PreferenceStore::Instance().Open(dataDir);
   engine::SdkRuntime::Instance().SetDataDirectory(dataDir);
   engine::Resources::SetContentRoot(contentDir);
+  engine::PhysicsLayers::Instance().LoadFile((contentDir / "project" / "layers.json").string());
+  // Component types that content names by type.
+  engine::RegisterResComponents();
+  engine::RegisterAnimComponents();
+  engine::RegisterPhysicsComponents();
   engine::Random::InitState(options.seed);
   engine::ui::SetTextMetrics(engine::ui::CreateTextMetrics());
 
   game::StartScene::Build();
 
   bool windowed = !options.headless && engine::WindowDriver::DisplayAvailable();
+  if (!windowed) {
+    // The simulator plays to nobody: sounds keep their timing on the silent device.
+    engine::AudioMixer::UseSilentDevice();
+    engine::Haptics::UseNoDevice();
+  }
   bool ran = false;
   if (windowed) {
     engine::WindowOptions window;

@@ -1,6 +1,6 @@
 #pragma once
-// The physics layers the game knows by name. The four gameplay layers have numbers the game relies
-// on; the others are the engine's built-in ones.
+// The physics layers the game knows by name, looked up in the project's layer table. The four
+// gameplay layers have numbers the game relies on; the others are the engine's built-in ones.
 #include <string_view>
 
 namespace game {

@@ -1,11 +1,14 @@
 #pragma once
 // A sound the game can play: the resource it came from and its length. Shared between whoever holds
-// it (sources, the UI's button sound); the samples themselves are the mixer's business.
+// it (sources, the UI's button sound). The samples are decoded by the mixer on first play and kept
+// with the clip, so a clip is read from disk once.
 #include <memory>
 #include <string>
 #include <utility>
 
 namespace engine {
+
+struct AudioPcm;
 
 class AudioClip {
  public:
@@ -18,10 +21,20 @@ class AudioClip {
   // Seconds.
   float length() const { return length_; }
 
+  // Decoded samples; null until the mixer (or a test) supplies them. Main thread only.
+  const std::shared_ptr<const AudioPcm>& pcm() const { return pcm_; }
+  void SetPcm(std::shared_ptr<const AudioPcm> pcm) const { pcm_ = std::move(pcm); }
+  // True once decoding was tried, so a broken file is read and logged once.
+  bool pcmTried() const { return pcmTried_; }
+  void SetPcmTried() const { pcmTried_ = true; }
+
  private:
   std::string name_;
   std::string path_;
   float length_ = 0.0f;
+  // The decoding cache, not part of the clip's identity.
+  mutable std::shared_ptr<const AudioPcm> pcm_;
+  mutable bool pcmTried_ = false;
 };
 
 using AudioClipRef = std::shared_ptr<const AudioClip>;

@@ -2,21 +2,42 @@
 
 #include <algorithm>
 
+#include "platform/audio/AudioMixer.h"
 #include "platform/core/Time.h"
 
 namespace engine {
 
-void AudioSource::SetVolume(float volume) { volume_ = std::clamp(volume, 0.0f, 1.0f); }
+void AudioSource::SetClip(AudioClipRef clip) {
+  if (clip == clip_) return;
+  if (playing_) Stop();
+  clip_ = std::move(clip);
+}
+
+void AudioSource::SetLoop(bool loop) {
+  loop_ = loop;
+  if (voice_) AudioMixer::Instance().SetVoiceLoop(voice_, loop);
+}
+
+void AudioSource::SetVolume(float volume) {
+  volume_ = std::clamp(volume, 0.0f, 1.0f);
+  if (voice_) AudioMixer::Instance().SetVoiceVolume(voice_, volume_);
+}
 
 void AudioSource::Play() {
   if (!clip_) return;
+  if (voice_) AudioMixer::Instance().StopVoice(voice_);
   position_ = 0.0f;
   playing_ = true;
+  voice_ = AudioMixer::Instance().StartVoice(*clip_, volume_, loop_);
 }
 
 void AudioSource::Stop() {
   playing_ = false;
   position_ = 0.0f;
+  if (voice_) {
+    AudioMixer::Instance().StopVoice(voice_);
+    voice_ = 0;
+  }
 }
 
 void AudioSource::Awake() {
@@ -36,5 +57,11 @@ void AudioSource::Update() {
 }
 
 void AudioSource::OnDisable() { Stop(); }
+
+void AudioSource::OnDestroy() { Stop(); }
+
+void AudioListener::OnEnable() { AudioMixer::Instance().AddListener(); }
+
+void AudioListener::OnDisable() { AudioMixer::Instance().RemoveListener(); }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
-// A component that plays one clip: clip, loop, volume, play, stop. Until the mixer is attached it keeps
-// the playing state and the play position in game time, so everything that asks whether a sound is
-// playing gets the same answer headless and windowed.
+// A component that plays one clip: clip, loop, volume, play, stop. The playing state and the play
+// position are kept in game time, so everything that asks whether a sound is playing gets the same
+// answer headless and windowed; what is heard is a voice of the mixer that runs alongside.
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 
@@ -10,9 +10,10 @@ namespace engine {
 class AudioSource : public Component {
  public:
   const AudioClipRef& clip() const { return clip_; }
-  void SetClip(AudioClipRef clip) { clip_ = std::move(clip); }
+  // A different clip stops the source.
+  void SetClip(AudioClipRef clip);
   bool loop() const { return loop_; }
-  void SetLoop(bool loop) { loop_ = loop; }
+  void SetLoop(bool loop);
   // 0..1; values outside are clamped.
   float volume() const { return volume_; }
   void SetVolume(float volume);
@@ -24,21 +25,30 @@ class AudioSource : public Component {
   bool isPlaying() const { return playing_; }
   // Seconds into the clip.
   float time() const { return position_; }
+  // The mixer's voice while playing (0: none, e.g. a clip without samples).
+  int voice() const { return voice_; }
 
   void Awake() override;
   void Update() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
  private:
   AudioClipRef clip_;
   float volume_ = 1.0f;
   float position_ = 0.0f;
+  int voice_ = 0;
   bool loop_ = false;
   bool playOnAwake_ = false;
   bool playing_ = false;
 };
 
-// Marks the object whose position the mixer hears from. One per scene.
-class AudioListener : public Component {};
+// Marks the object whose position the mixer hears from. One per scene; with none enabled the mix
+// is silent.
+class AudioListener : public Component {
+ public:
+  void OnEnable() override;
+  void OnDisable() override;
+};
 
 }  // namespace engine

@@ -16,37 +16,17 @@
 #include "platform/core/Log.h"
 #include "platform/res/Resources.h"
 #include "platform/res/WavInfo.h"
+#include "support/TestWav.h"
 
 namespace game {
 namespace {
 
 namespace fs = std::filesystem;
 
+// A WAV of `dataBytes` bytes of silence.
 std::vector<uint8_t> Wav(int sampleRate, int channels, int bits, uint32_t dataBytes) {
-  std::vector<uint8_t> out;
-  auto u32 = [&](uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-  };
-  auto u16 = [&](uint16_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-  };
-  auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
-  tag("RIFF");
-  u32(36 + dataBytes);
-  tag("WAVE");
-  tag("fmt ");
-  u32(16);
-  u16(1);
-  u16(static_cast<uint16_t>(channels));
-  u32(static_cast<uint32_t>(sampleRate));
-  u32(static_cast<uint32_t>(sampleRate * channels * bits / 8));
-  u16(static_cast<uint16_t>(channels * bits / 8));
-  u16(static_cast<uint16_t>(bits));
-  tag("data");
-  u32(dataBytes);
-  out.resize(out.size() + dataBytes, 0);
-  return out;
+  return testsupport::Wav(sampleRate, channels, bits,
+                          std::vector<int>(dataBytes * 8 / bits, bits == 8 ? 128 : 0));
 }
 
 class ResHelperTest : public ::testing::Test {
@@ -97,8 +77,7 @@ TEST_F(ResHelperTest, FindByNameLooksAtDirectChildrenBeforeDeeperOnes) {
 
 TEST_F(ResHelperTest, SoundClipsComeFromTheSoundTable) {
   auto bytes = Wav(22050, 1, 16, 22050);  // half a second
-  std::ofstream(dir_ / "Sounds/click.wav", std::ios::binary)
-      .write(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  testsupport::WriteFile(dir_ / "Sounds/click.wav", bytes);
   SoundBean click;
   click.m_id = 1008;
   click.m_clipPath = "Sounds/click";

@@ -1,0 +1,222 @@
+#include "platform/audio/AudioMixer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/res/Files.h"
+#include "platform/res/Resources.h"
+
+namespace engine {
+
+AudioMixer& AudioMixer::Instance() {
+  static AudioMixer* mixer = new AudioMixer();  // never destroyed: the device thread may outlive main
+  return *mixer;
+}
+
+AudioMixer::AudioMixer() {
+  voices_.reserve(128);
+  Engine::AddFrameCallback(FramePhase::Scheduler, 0, [this](float dt) {
+    if (!isSilent() || dt <= 0.0f) return;
+    Advance(static_cast<int>(dt * kSampleRate + 0.5f));
+  });
+  Engine::AddResetListener([this] { StopAll(); });
+}
+
+AudioMixer::~AudioMixer() { CloseDevice(); }
+
+void AudioMixer::UseSilentDevice() {
+  AudioMixer& m = Instance();
+  m.CloseDevice();
+  m.decided_ = true;
+  if (!m.silentLogged_) {
+    m.silentLogged_ = true;
+    Log::Info("audio: silent device (no audio output)");
+  }
+}
+
+void AudioMixer::EnsureDevice() {
+  if (decided_) return;
+  decided_ = true;
+  const bool driverAsked = std::getenv("SDL_AUDIODRIVER") != nullptr;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    SDL_AudioSpec want{};
+    want.freq = kSampleRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = kChannels;
+    want.samples = 1024;
+    want.callback = &AudioMixer::Callback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);  // SDL converts to what the device needs
+    if (device_ != 0) {
+      SDL_PauseAudioDevice(device_, 0);
+      Log::Infof("audio: device opened ({} Hz, {} channels)", have.freq, int(have.channels));
+      return;
+    }
+  }
+  silentLogged_ = true;
+  Log::Infof("audio: no device opened{} ({}); using the silent device",
+             driverAsked ? " with SDL_AUDIODRIVER" : "", SDL_GetError());
+}
+
+void AudioMixer::CloseDevice() {
+  if (device_ == 0) return;
+  SDL_CloseAudioDevice(device_);  // waits for the callback to return
+  device_ = 0;
+}
+
+AudioMixer::Voice* AudioMixer::Find(int id) {
+  for (auto& v : voices_)
+    if (v.id == id) return &v;
+  return nullptr;
+}
+const AudioMixer::Voice* AudioMixer::Find(int id) const {
+  for (const auto& v : voices_)
+    if (v.id == id) return &v;
+  return nullptr;
+}
+
+std::shared_ptr<const AudioPcm> AudioMixer::LoadPcm(const AudioClip& clip) {
+  if (clip.pcm() || clip.pcmTried()) return clip.pcm();
+  clip.SetPcmTried();
+  auto file = files::ResolveBelow(Resources::ContentRoot(), clip.path() + ".wav");
+  if (!file) return nullptr;
+  auto bytes = files::ReadAll(*file);
+  if (!bytes) return nullptr;
+  auto pcm = DecodeWav(*bytes, kSampleRate);
+  if (!pcm) {
+    Log::Errorf("audio clip {} has samples the mixer cannot read (8- or 16-bit PCM only)", clip.path());
+    return nullptr;
+  }
+  clip.SetPcm(pcm);
+  return pcm;
+}
+
+int AudioMixer::StartVoice(const AudioClip& clip, float volume, bool loop) {
+  EnsureDevice();
+  auto pcm = LoadPcm(clip);
+  if (!pcm || pcm->frames() == 0) return 0;
+  std::lock_guard lock(mutex_);
+  // Finished voices are dropped here, on the main thread, so the callback never frees samples.
+  std::erase_if(voices_, [](const Voice& v) { return !v.active; });
+  Voice v;
+  v.id = nextId_++;
+  if (nextId_ <= 0) nextId_ = 1;
+  v.pcm = std::move(pcm);
+  v.volume = std::clamp(volume, 0.0f, 1.0f);
+  v.loop = loop;
+  voices_.push_back(std::move(v));
+  return voices_.back().id;
+}
+
+void AudioMixer::StopVoice(int id) {
+  if (id == 0) return;
+  std::shared_ptr<const AudioPcm> release;  // freed after the lock is let go
+  std::lock_guard lock(mutex_);
+  auto it = std::find_if(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id; });
+  if (it == voices_.end()) return;
+  release = std::move(it->pcm);
+  voices_.erase(it);
+}
+
+void AudioMixer::SetVoiceVolume(int id, float volume) {
+  std::lock_guard lock(mutex_);
+  if (Voice* v = Find(id)) v->volume = std::clamp(volume, 0.0f, 1.0f);
+}
+
+void AudioMixer::SetVoiceLoop(int id, bool loop) {
+  std::lock_guard lock(mutex_);
+  if (Voice* v = Find(id)) v->loop = loop;
+}
+
+bool AudioMixer::IsVoicePlaying(int id) const {
+  std::lock_guard lock(mutex_);
+  const Voice* v = Find(id);
+  return v && v->active;
+}
+
+int AudioMixer::voiceCount() const {
+  std::lock_guard lock(mutex_);
+  return static_cast<int>(
+      std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.active; }));
+}
+
+void AudioMixer::SetMasterVolume(float volume) {
+  std::lock_guard lock(mutex_);
+  master_ = std::clamp(volume, 0.0f, 1.0f);
+}
+float AudioMixer::masterVolume() const {
+  std::lock_guard lock(mutex_);
+  return master_;
+}
+
+void AudioMixer::AddListener() {
+  std::lock_guard lock(mutex_);
+  ++listeners_;
+}
+void AudioMixer::RemoveListener() {
+  std::lock_guard lock(mutex_);
+  if (listeners_ > 0) --listeners_;
+}
+int AudioMixer::listenerCount() const {
+  std::lock_guard lock(mutex_);
+  return listeners_;
+}
+
+void AudioMixer::Step(float* out, int frames) {
+  const float gain = listeners_ > 0 ? master_ : 0.0f;
+  for (Voice& v : voices_) {
+    if (!v.active) continue;
+    const float* src = v.pcm->samples.data();
+    const size_t total = v.pcm->frames();
+    const float g = v.volume * gain;
+    for (int i = 0; i < frames; ++i) {
+      if (v.frame >= total) {
+        if (!v.loop) {
+          v.active = false;
+          break;
+        }
+        v.frame = 0;
+      }
+      if (out) {
+        out[i * kChannels] += src[v.frame * kChannels] * g;
+        out[i * kChannels + 1] += src[v.frame * kChannels + 1] * g;
+      }
+      ++v.frame;
+    }
+    if (v.active && !v.loop && v.frame >= total) v.active = false;
+  }
+}
+
+void AudioMixer::Mix(float* out, int frames) {
+  if (frames <= 0) return;
+  std::memset(out, 0, sizeof(float) * size_t(frames) * kChannels);
+  std::lock_guard lock(mutex_);
+  Step(out, frames);
+  for (int i = 0; i < frames * kChannels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+void AudioMixer::Advance(int frames) {
+  if (frames <= 0) return;
+  std::lock_guard lock(mutex_);
+  Step(nullptr, frames);
+}
+
+void AudioMixer::StopAll() {
+  std::vector<Voice> release;
+  std::lock_guard lock(mutex_);
+  release.swap(voices_);
+  voices_.reserve(128);
+}
+
+void AudioMixer::Callback(void* self, uint8_t* stream, int len) {
+  auto* mixer = static_cast<AudioMixer*>(self);
+  mixer->Mix(reinterpret_cast<float*>(stream), len / int(sizeof(float) * kChannels));
+}
+
+}  // namespace engine

@@ -1,0 +1,117 @@
+#include "platform/physics/Collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/BulletConvert.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+
+namespace engine {
+using namespace physics_detail;
+
+namespace {
+constexpr float kMinExtent = 1e-4f;
+float Positive(float v) { return std::max(kMinExtent, std::abs(v)); }
+}  // namespace
+
+Collider::Collider() = default;
+Collider::~Collider() { PhysicsWorld::Instance().Remove(this); }
+
+void Collider::SetIsTrigger(bool trigger) {
+  if (trigger == isTrigger_) return;
+  isTrigger_ = trigger;
+  MarkChanged();
+}
+
+void Collider::MarkChanged() {
+  if (isActiveAndEnabled()) PhysicsWorld::Instance().MarkDirty();
+}
+
+void Collider::OnEnable() { PhysicsWorld::Instance().Add(this); }
+void Collider::OnDisable() { PhysicsWorld::Instance().Remove(this); }
+
+Rigidbody* Collider::attachedRigidbody() const {
+  if (body_) return body_;
+  // Not built yet (or kept apart as a trigger): still report the body it rides on.
+  return gameObject() ? gameObject()->GetComponentInParent<Rigidbody>(true) : nullptr;
+}
+
+Bounds Collider::bounds() const {
+  Transform* t = transform();
+  if (!t) return {};
+  Vector3 center = t->TransformPoint(ShapeCenter());
+  if (!shape_) return Bounds{center, Vector3::zero};
+  btVector3 lo, hi;
+  shape_->getAabb(btTransform(ToBt(t->rotation()), ToBt(center)), lo, hi);
+  return Bounds{FromBt((lo + hi) * btScalar(0.5)), FromBt((hi - lo) * btScalar(0.5))};
+}
+
+std::unique_ptr<btCollisionShape> BoxCollider::BuildShape(const Vector3& scale) const {
+  return std::make_unique<btBoxShape>(btVector3(Positive(size_.x * scale.x) * 0.5f,
+                                                Positive(size_.y * scale.y) * 0.5f,
+                                                Positive(size_.z * scale.z) * 0.5f));
+}
+
+std::unique_ptr<btCollisionShape> SphereCollider::BuildShape(const Vector3& scale) const {
+  return std::make_unique<btSphereShape>(Positive(radius_ * std::max({scale.x, scale.y, scale.z})));
+}
+
+std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const Vector3& scale) const {
+  const int axis = std::clamp(direction_, 0, 2);
+  const float along = axis == 0 ? scale.x : axis == 1 ? scale.y : scale.z;
+  const float across = axis == 0   ? std::max(scale.y, scale.z)
+                       : axis == 1 ? std::max(scale.x, scale.z)
+                                   : std::max(scale.x, scale.y);
+  const float r = Positive(radius_ * across);
+  // The full height covers both caps; a height below the diameter leaves a sphere.
+  const float cylinder = std::max(0.0f, height_ * along - 2.0f * r);
+  if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, cylinder);
+  if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+  return std::make_unique<btCapsuleShape>(r, cylinder);
+}
+
+MeshCollider::MeshCollider() = default;
+MeshCollider::~MeshCollider() { PhysicsWorld::Instance().Remove(this); }
+
+void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int32_t> indices) {
+  const int32_t n = static_cast<int32_t>(vertices.size());
+  bool ok = indices.size() % 3 == 0;
+  for (int32_t i : indices) ok = ok && i >= 0 && i < n;
+  if (!ok) {
+    Log::Errorf("MeshCollider on '{}': {} indices over {} vertices do not form triangles; mesh dropped",
+                name(), indices.size(), vertices.size());
+    vertices.clear();
+    indices.clear();
+  }
+  vertices_ = std::move(vertices);
+  indices_ = std::move(indices);
+  MarkChanged();
+}
+
+std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vector3& scale) const {
+  if (indices_.empty()) return nullptr;
+  scaled_.clear();
+  scaled_.reserve(vertices_.size() * 3);
+  for (const Vector3& v : vertices_) {
+    scaled_.push_back(v.x * scale.x);
+    scaled_.push_back(v.y * scale.y);
+    scaled_.push_back(v.z * scale.z);
+  }
+  // The array only points into our buffers; it must outlive the shape, which the world drops
+  // before rebuilding.
+  array_ = std::make_unique<btTriangleIndexVertexArray>(
+      static_cast<int>(indices_.size() / 3), const_cast<int*>(indices_.data()),
+      3 * static_cast<int>(sizeof(int32_t)), static_cast<int>(vertices_.size()), scaled_.data(),
+      3 * static_cast<int>(sizeof(float)));
+  return std::make_unique<btBvhTriangleMeshShape>(array_.get(), true);
+}
+
+}  // namespace engine

@@ -1,0 +1,449 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BulletConvert.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsLayers.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
+
+namespace engine {
+using namespace physics_detail;
+
+namespace {
+
+bool StaticOrKinematic(const btCollisionObject* o) { return o->isStaticOrKinematicObject(); }
+bool IsTriggerObject(const btCollisionObject* o) {
+  return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+}
+
+// Layer matrix on the groups/masks, and no pairs between two bodies that never move by the
+// simulation (static or kinematic) unless one is a trigger, as the explicit masks would allow them.
+struct LayerFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0) return false;
+    if ((p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0) return false;
+    auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    if (StaticOrKinematic(a) && StaticOrKinematic(b) && !IsTriggerObject(a) && !IsTriggerObject(b))
+      return false;
+    if (a->isStaticObject() && b->isStaticObject()) return false;
+    return true;
+  }
+};
+
+// A contact point closer than this counts as touching (Bullet keeps points a little longer).
+constexpr btScalar kTouchDistance = 0.005f;
+
+struct ObjRef {
+  Handle<Collider> single;
+  Rigidbody* body = nullptr;
+  std::vector<Handle<Collider>> children;  // compound child index -> collider
+};
+
+struct PairState {
+  Handle<Collider> a, b;
+  bool trigger = false;
+  Vector3 velocityA, velocityB;
+  std::vector<ContactPoint> contactsForA;  // normals point towards a
+};
+
+using PairKey = std::pair<uint64_t, uint64_t>;
+
+Vector3 ColliderWorldCenter(Collider* c, const Vector3& center) {
+  return c->transform()->TransformPoint(center);
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  LayerFilter filter;
+  Vector3 gravity{0.0f, -9.81f, 0.0f};
+  std::vector<Collider*> colliders;  // registered while enabled; they unregister before they die
+  std::vector<Rigidbody*> bodies;
+  std::vector<WheelCollider*> wheels;
+  std::unordered_map<const btCollisionObject*, ObjRef> refs;
+  std::map<PairKey, PairState> current, previous;
+  int layersRevision = -1;
+
+  Impl() {
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    world.setGravity(ToBt(gravity));
+  }
+};
+
+PhysicsWorld& PhysicsWorld::Instance() {
+  // Never freed: components may unregister from static destructors at exit.
+  static PhysicsWorld* world = [] {
+    auto* w = new PhysicsWorld();
+    Engine::AddFrameCallback(FramePhase::PhysicsStep, 0, [w](float dt) { w->Step(dt); });
+    Engine::AddFrameCallback(FramePhase::ContactDispatch, 0, [w](float) { w->DispatchContacts(); });
+    Engine::AddResetListener([w] { w->Clear(); });
+    return w;
+  }();
+  return *world;
+}
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+btDiscreteDynamicsWorld* PhysicsWorld::bulletWorld() { return &impl_->world; }
+Vector3 PhysicsWorld::gravity() const { return impl_->gravity; }
+void PhysicsWorld::SetGravity(const Vector3& g) {
+  impl_->gravity = g;
+  impl_->world.setGravity(ToBt(g));
+  dirty_ = true;
+}
+
+void PhysicsWorld::Add(Collider* c) {
+  if (std::find(impl_->colliders.begin(), impl_->colliders.end(), c) == impl_->colliders.end())
+    impl_->colliders.push_back(c);
+  dirty_ = true;
+}
+
+void PhysicsWorld::Remove(Collider* c) {
+  auto& list = impl_->colliders;
+  auto it = std::find(list.begin(), list.end(), c);
+  if (it == list.end()) return;
+  list.erase(it);
+  if (c->object_) {
+    impl_->refs.erase(c->object_.get());
+    impl_->world.removeCollisionObject(c->object_.get());
+    c->object_.reset();
+  }
+  if (c->body_ && c->shape_) {
+    // The compound must not point at a shape that is about to go; the body is rebuilt anyway.
+    Rigidbody* b = c->body_;
+    if (b->inWorld_) {
+      impl_->world.removeRigidBody(b->body_.get());
+      b->inWorld_ = false;
+    }
+    b->compound_->removeChildShape(c->shape_.get());
+  }
+  c->body_ = nullptr;
+  dirty_ = true;
+}
+
+void PhysicsWorld::Add(Rigidbody* b) {
+  if (std::find(impl_->bodies.begin(), impl_->bodies.end(), b) == impl_->bodies.end())
+    impl_->bodies.push_back(b);
+  dirty_ = true;
+}
+
+void PhysicsWorld::Remove(Rigidbody* b) {
+  auto& list = impl_->bodies;
+  auto it = std::find(list.begin(), list.end(), b);
+  if (it == list.end()) return;
+  list.erase(it);
+  if (b->inWorld_) {
+    impl_->world.removeRigidBody(b->body_.get());
+    b->inWorld_ = false;
+  }
+  impl_->refs.erase(b->body_.get());
+  for (Collider* c : impl_->colliders)
+    if (c->body_ == b) c->body_ = nullptr;
+  dirty_ = true;
+}
+
+void PhysicsWorld::Add(WheelCollider* w) {
+  if (std::find(impl_->wheels.begin(), impl_->wheels.end(), w) == impl_->wheels.end())
+    impl_->wheels.push_back(w);
+}
+
+void PhysicsWorld::Remove(WheelCollider* w) { std::erase(impl_->wheels, w); }
+
+Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) const {
+  auto it = impl_->refs.find(object);
+  if (it == impl_->refs.end()) return nullptr;
+  const ObjRef& r = it->second;
+  if (!r.body) return r.single.Get();
+  if (r.children.empty()) return nullptr;
+  if (childIndex < 0 || childIndex >= static_cast<int>(r.children.size())) return r.children.front().Get();
+  return r.children[childIndex].Get();
+}
+
+void PhysicsWorld::Rebuild() {
+  Impl& m = *impl_;
+  const PhysicsLayers& layers = PhysicsLayers::Instance();
+  m.layersRevision = layers.revision();
+  for (Rigidbody* b : m.bodies) {
+    if (b->inWorld_) m.world.removeRigidBody(b->body_.get());
+    b->inWorld_ = false;
+  }
+  for (Collider* c : m.colliders) {
+    if (c->object_) m.world.removeCollisionObject(c->object_.get());
+    c->object_.reset();
+    c->body_ = nullptr;
+  }
+  m.refs.clear();
+  for (Rigidbody* b : m.bodies) {
+    b->compound_ = std::make_unique<btCompoundShape>();
+    m.refs[b->body_.get()].body = b;
+  }
+  for (Collider* c : m.colliders) {
+    Transform* t = c->transform();
+    Vector3 s = t->lossyScale();
+    c->shape_ = c->BuildShape(Vector3(std::abs(s.x), std::abs(s.y), std::abs(s.z)));
+    c->layer_ = c->gameObject()->layer();
+    c->syncedPosition_ = t->position();
+    c->syncedRotation_ = t->rotation();
+    if (!c->shape_) continue;
+    Rigidbody* rb = c->gameObject()->GetComponentInParent<Rigidbody>();
+    bool bodyLive = rb && std::find(m.bodies.begin(), m.bodies.end(), rb) != m.bodies.end();
+    if (bodyLive && !c->isTrigger() && !c->isStaticOnly()) {
+      Transform* bt = rb->transform();
+      Quaternion inv = Quaternion::Inverse(bt->rotation());
+      Vector3 local = inv * (ColliderWorldCenter(c, c->ShapeCenter()) - bt->position()) - rb->centerOfMass_;
+      btTransform child(ToBt(inv * t->rotation()), ToBt(local));
+      rb->compound_->addChildShape(child, c->shape_.get());
+      m.refs[rb->body_.get()].children.emplace_back(c);
+      c->body_ = rb;
+      continue;
+    }
+    auto obj = std::make_unique<btCollisionObject>();
+    obj->setCollisionShape(c->shape_.get());
+    int flags = obj->getCollisionFlags();
+    if (c->isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (bodyLive) {
+      // Rides on a body but kept apart (trigger or mesh): moved with the scene, never simulated.
+      flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+      obj->setActivationState(DISABLE_DEACTIVATION);
+    } else {
+      flags |= btCollisionObject::CF_STATIC_OBJECT;
+    }
+    obj->setCollisionFlags(flags);
+    obj->setWorldTransform(btTransform(ToBt(t->rotation()), ToBt(ColliderWorldCenter(c, c->ShapeCenter()))));
+    const int group = 1 << (c->layer_ & 31);
+    m.world.addCollisionObject(obj.get(), group, static_cast<int>(layers.CollisionMask(c->layer_)));
+    m.refs[obj.get()].single = Handle<Collider>(c);
+    c->object_ = std::move(obj);
+  }
+  for (Rigidbody* b : m.bodies) {
+    b->layer_ = b->gameObject()->layer();
+    const bool hasShape = b->compound_->getNumChildShapes() > 0;
+    b->body_->setCollisionShape(hasShape ? static_cast<btCollisionShape*>(b->compound_.get())
+                                         : b->empty_.get());
+    b->ApplySettings();
+    Transform* t = b->transform();
+    Vector3 p = t->position();
+    Quaternion q = t->rotation();
+    btTransform wt(ToBt(q), ToBt(p + q * b->centerOfMass_));
+    b->body_->setWorldTransform(wt);
+    b->body_->setInterpolationWorldTransform(wt);
+    b->syncedPosition_ = p;
+    b->syncedRotation_ = q;
+    // A body without colliders still moves but touches nothing.
+    const int group = 1 << (b->layer_ & 31);
+    const int mask = hasShape ? static_cast<int>(layers.CollisionMask(b->layer_)) : 0;
+    m.world.addRigidBody(b->body_.get(), group, mask);
+    b->inWorld_ = true;
+  }
+  dirty_ = false;
+}
+
+void PhysicsWorld::Sync() {
+  Impl& m = *impl_;
+  if (m.layersRevision != PhysicsLayers::Instance().revision()) dirty_ = true;
+  if (!dirty_) {
+    for (Collider* c : m.colliders)
+      if (c->gameObject()->layer() != c->layer_) dirty_ = true;
+    for (Rigidbody* b : m.bodies)
+      if (b->gameObject()->layer() != b->layer_) dirty_ = true;
+  }
+  if (dirty_) Rebuild();
+  for (Collider* c : m.colliders) {
+    if (!c->object_) continue;
+    Transform* t = c->transform();
+    Vector3 p = t->position();
+    Quaternion q = t->rotation();
+    if (Same(p, c->syncedPosition_) && Same(q, c->syncedRotation_)) continue;
+    c->object_->setWorldTransform(btTransform(ToBt(q), ToBt(ColliderWorldCenter(c, c->ShapeCenter()))));
+    m.world.updateSingleAabb(c->object_.get());
+    c->syncedPosition_ = p;
+    c->syncedRotation_ = q;
+  }
+  for (Rigidbody* b : m.bodies) {
+    btRigidBody* body = b->body_.get();
+    Transform* t = b->transform();
+    Vector3 p = b->hasMoveTarget_ ? b->movePosition_ : t->position();
+    Quaternion q = b->hasMoveTarget_ ? b->moveRotation_ : t->rotation();
+    btTransform wt(ToBt(q), ToBt(p + q * b->centerOfMass_));
+    if (b->isKinematic_) {
+      // Bullet derives the kinematic velocity from the previous pose to this one.
+      body->setWorldTransform(wt);
+    } else if (b->hasMoveTarget_ || !Same(p, b->syncedPosition_) || !Same(q, b->syncedRotation_)) {
+      body->setWorldTransform(wt);
+      body->setInterpolationWorldTransform(wt);
+      body->activate(true);
+      b->syncedPosition_ = p;
+      b->syncedRotation_ = q;
+    }
+    if (!b->isKinematic_) b->hasMoveTarget_ = false;
+    m.world.updateSingleAabb(body);
+    b->preStepVelocity_ = FromBt(body->getLinearVelocity());
+  }
+}
+
+void PhysicsWorld::Step(float dt) {
+  Impl& m = *impl_;
+  Sync();
+  // Over a copy: a wheel's forces touch nothing in the lists, but stay safe if that changes.
+  std::vector<WheelCollider*> wheels = m.wheels;
+  for (WheelCollider* w : wheels) w->Simulate(dt);
+  if (dt > 0.0f) m.world.stepSimulation(dt, 0);
+  for (Rigidbody* b : m.bodies) {
+    Transform* t = b->transform();
+    if (b->isKinematic_) {
+      if (b->hasMoveTarget_) t->SetPositionAndRotation(b->movePosition_, b->moveRotation_);
+      b->hasMoveTarget_ = false;
+    } else {
+      const btTransform& wt = b->body_->getWorldTransform();
+      Quaternion q = FromBt(wt.getRotation());
+      t->SetPositionAndRotation(FromBt(wt.getOrigin()) - q * b->centerOfMass_, q);
+    }
+    b->syncedPosition_ = t->position();
+    b->syncedRotation_ = t->rotation();
+  }
+  // Contacts of this step, keyed by collider pair so compound parts report separately.
+  m.current.clear();
+  const int n = m.dispatcher.getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* man = m.dispatcher.getManifoldByIndexInternal(i);
+    const btCollisionObject* o0 = man->getBody0();
+    const btCollisionObject* o1 = man->getBody1();
+    const bool trigger = IsTriggerObject(o0) || IsTriggerObject(o1);
+    for (int j = 0; j < man->getNumContacts(); ++j) {
+      const btManifoldPoint& pt = man->getContactPoint(j);
+      if (pt.getDistance() > kTouchDistance) continue;
+      Collider* c0 = ColliderOf(o0, pt.m_index0);
+      Collider* c1 = ColliderOf(o1, pt.m_index1);
+      if (!c0 || !c1 || c0 == c1) continue;
+      uint64_t id0 = Handle<Collider>(c0).id(), id1 = Handle<Collider>(c1).id();
+      const bool swap = id1 < id0;
+      PairKey key = swap ? PairKey{id1, id0} : PairKey{id0, id1};
+      auto [it, fresh] = m.current.try_emplace(key);
+      PairState& s = it->second;
+      Collider* a = swap ? c1 : c0;
+      Collider* b = swap ? c0 : c1;
+      if (fresh) {
+        s.a = Handle<Collider>(a);
+        s.b = Handle<Collider>(b);
+        s.trigger = trigger;
+        s.velocityA = a->attachedRigidbody() ? a->attachedRigidbody()->preStepVelocity_ : Vector3::zero;
+        s.velocityB = b->attachedRigidbody() ? b->attachedRigidbody()->preStepVelocity_ : Vector3::zero;
+      }
+      if (trigger) continue;
+      // Bullet's normal points from body1 towards body0.
+      Vector3 normal = FromBt(pt.m_normalWorldOnB);
+      if (swap) normal = normal * -1.0f;
+      ContactPoint cp;
+      cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5));
+      cp.normal = normal;
+      cp.separation = static_cast<float>(pt.getDistance());
+      cp.thisCollider = a;
+      cp.otherCollider = b;
+      s.contactsForA.push_back(cp);
+    }
+  }
+}
+
+namespace {
+
+enum class Phase { Enter, Stay, Exit };
+
+// Every enabled component of the objects involved, walked over a snapshot of handles so a hook
+// may destroy or add components.
+void Deliver(Collider* self, const Handle<Collider>& other, Phase phase, bool trigger, const Vector3& relVel,
+             const std::vector<ContactPoint>& contacts, bool flip) {
+  std::vector<GameObject*> targets{self->gameObject()};
+  if (Rigidbody* rb = self->attachedRigidbody(); rb && rb->gameObject() != self->gameObject())
+    targets.push_back(rb->gameObject());
+  std::vector<Handle<Component>> comps;
+  for (GameObject* g : targets)
+    for (Component* c : g->GetComponents<Component>()) comps.emplace_back(c);
+  Collision col;
+  if (!trigger) {
+    Collider* o = other.Get();
+    col.collider = o;
+    col.rigidbody = o->attachedRigidbody();
+    col.gameObject = o->gameObject();
+    col.transform = col.rigidbody ? col.rigidbody->transform() : o->transform();
+    col.relativeVelocity = relVel;
+    col.contacts = contacts;
+    for (ContactPoint& cp : col.contacts) {
+      if (flip) {
+        cp.normal = cp.normal * -1.0f;
+        std::swap(cp.thisCollider, cp.otherCollider);
+      }
+    }
+  }
+  for (const Handle<Component>& h : comps) {
+    Component* c = h.Get();
+    Collider* o = other.Get();
+    if (!o) return;  // the other side was destroyed by an earlier hook
+    if (!c || !c->isActiveAndEnabled()) continue;
+    if (trigger) {
+      if (phase == Phase::Enter)
+        c->OnTriggerEnter(o);
+      else if (phase == Phase::Stay)
+        c->OnTriggerStay(o);
+      else
+        c->OnTriggerExit(o);
+    } else {
+      if (phase == Phase::Enter)
+        c->OnCollisionEnter(col);
+      else if (phase == Phase::Stay)
+        c->OnCollisionStay(col);
+      else
+        c->OnCollisionExit(col);
+    }
+  }
+}
+
+}  // namespace
+
+void PhysicsWorld::DispatchContacts() {
+  Impl& m = *impl_;
+  struct Event {
+    Phase phase;
+    PairState state;
+  };
+  std::vector<Event> events;
+  for (auto& [key, s] : m.current) events.push_back({m.previous.count(key) ? Phase::Stay : Phase::Enter, s});
+  for (auto& [key, s] : m.previous)
+    if (!m.current.count(key)) events.push_back({Phase::Exit, s});
+  m.previous = std::move(m.current);
+  m.current.clear();
+  for (const Event& e : events) {
+    const PairState& s = e.state;
+    if (Collider* a = s.a.Get(); a && s.b.Get())
+      Deliver(a, s.b, e.phase, s.trigger, s.velocityB - s.velocityA, s.contactsForA, false);
+    if (Collider* b = s.b.Get(); b && s.a.Get())
+      Deliver(b, s.a, e.phase, s.trigger, s.velocityA - s.velocityB, s.contactsForA, true);
+  }
+}
+
+void PhysicsWorld::Clear() {
+  impl_->current.clear();
+  impl_->previous.clear();
+  dirty_ = true;
+}
+
+}  // namespace engine

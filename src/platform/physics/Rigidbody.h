@@ -1,0 +1,119 @@
+#pragma once
+// A simulated body. Its shape is the compound of the enabled, non-trigger colliders on its object
+// and the descendants that have no nearer Rigidbody. Values set before the body joins the world
+// are kept and applied when it does.
+#include <memory>
+
+#include "platform/core/Component.h"
+#include "platform/core/Quaternion.h"
+#include "platform/core/Vector3.h"
+
+class btRigidBody;
+class btCompoundShape;
+class btCollisionShape;
+
+namespace engine {
+
+enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
+
+enum class RigidbodyConstraints : int {
+  None = 0,
+  FreezePositionX = 1 << 1,
+  FreezePositionY = 1 << 2,
+  FreezePositionZ = 1 << 3,
+  FreezeRotationX = 1 << 4,
+  FreezeRotationY = 1 << 5,
+  FreezeRotationZ = 1 << 6,
+  FreezePosition = (1 << 1) | (1 << 2) | (1 << 3),
+  FreezeRotation = (1 << 4) | (1 << 5) | (1 << 6),
+  FreezeAll = FreezePosition | FreezeRotation,
+};
+constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
+  return static_cast<RigidbodyConstraints>(static_cast<int>(a) | static_cast<int>(b));
+}
+
+enum class RigidbodyInterpolation { None, Interpolate, Extrapolate };
+
+class Rigidbody final : public Component {
+ public:
+  Rigidbody();
+  ~Rigidbody() override;
+
+  float mass() const { return mass_; }
+  void SetMass(float m);
+  float drag() const { return drag_; }
+  void SetDrag(float d);
+  float angularDrag() const { return angularDrag_; }
+  void SetAngularDrag(float d);
+  bool useGravity() const { return useGravity_; }
+  void SetUseGravity(bool g);
+  bool isKinematic() const { return isKinematic_; }
+  void SetIsKinematic(bool k);
+  RigidbodyConstraints constraints() const { return constraints_; }
+  void SetConstraints(RigidbodyConstraints c);
+  // Stored for the renderer; the simulation itself runs on the fixed step only.
+  RigidbodyInterpolation interpolation() const { return interpolation_; }
+  void SetInterpolation(RigidbodyInterpolation i) { interpolation_ = i; }
+  // In the object's local frame. The object's origin unless set.
+  Vector3 centerOfMass() const { return centerOfMass_; }
+  void SetCenterOfMass(const Vector3& c);
+  Vector3 worldCenterOfMass() const;
+
+  Vector3 velocity() const;
+  void SetVelocity(const Vector3& v);
+  Vector3 angularVelocity() const;  // radians per second
+  void SetAngularVelocity(const Vector3& w);
+  Vector3 GetPointVelocity(const Vector3& worldPoint) const;
+
+  Vector3 position() const;
+  Quaternion rotation() const;
+  // Kinematic bodies travel there during the next step (pushing what is in the way); dynamic
+  // bodies are placed there at once.
+  void MovePosition(const Vector3& p);
+  void MoveRotation(const Quaternion& q);
+
+  void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
+  void AddRelativeForce(const Vector3& force, ForceMode mode = ForceMode::Force);
+  void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
+  void AddRelativeTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
+  void AddForceAtPosition(const Vector3& force, const Vector3& position, ForceMode mode = ForceMode::Force);
+  // Linear fall-off to zero at `radius`; nothing beyond it. The blast centre is lowered by
+  // `upwardsModifier` so bodies are lifted as well as pushed.
+  void AddExplosionForce(float force, const Vector3& position, float radius, float upwardsModifier = 0.0f,
+                         ForceMode mode = ForceMode::Force);
+
+  bool IsSleeping() const;
+  void WakeUp();
+  void Sleep();
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class PhysicsWorld;
+  friend class WheelCollider;
+  void ApplySettings();
+
+  float mass_ = 1.0f;
+  float drag_ = 0.0f;
+  float angularDrag_ = 0.05f;
+  bool useGravity_ = true;
+  bool isKinematic_ = false;
+  RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
+  RigidbodyInterpolation interpolation_ = RigidbodyInterpolation::None;
+  Vector3 centerOfMass_;
+
+  std::unique_ptr<btRigidBody> body_;
+  std::unique_ptr<btCompoundShape> compound_;
+  std::unique_ptr<btCollisionShape> empty_;
+  bool inWorld_ = false;
+  bool hasMoveTarget_ = false;
+  Vector3 movePosition_;
+  Quaternion moveRotation_;
+  Vector3 syncedPosition_;
+  Quaternion syncedRotation_;
+  Vector3 preStepVelocity_;
+  int layer_ = 0;
+};
+
+}  // namespace engine

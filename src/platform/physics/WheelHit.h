@@ -1,0 +1,19 @@
+#pragma once
+#include "platform/core/Vector3.h"
+
+namespace engine {
+
+class Collider;
+
+struct WheelHit {
+  Vector3 point;
+  Vector3 normal;
+  Vector3 forwardDir;
+  Vector3 sidewaysDir;
+  float force = 0.0f;  // suspension force along the normal (N)
+  float forwardSlip = 0.0f;
+  float sidewaysSlip = 0.0f;
+  Collider* collider = nullptr;
+};
+
+}  // namespace engine

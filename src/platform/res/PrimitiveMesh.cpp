@@ -1,0 +1,169 @@
+#include "platform/res/PrimitiveMesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+namespace engine {
+namespace {
+
+struct Builder {
+  PrimitiveMesh& m;
+
+  std::uint32_t Vertex(const Vector3& p, const Vector3& n, const Vector2& t) {
+    m.vertices.push_back(p);
+    m.normals.push_back(n);
+    m.uv.push_back(t);
+    return static_cast<std::uint32_t>(m.vertices.size() - 1);
+  }
+  // Orders the corners so that Cross(b - a, c - a) points along the outward normal, whichever order
+  // the caller listed them in; slivers with no area are dropped.
+  void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    const Vector3 cross = Vector3::Cross(m.vertices[b] - m.vertices[a], m.vertices[c] - m.vertices[a]);
+    if (cross.sqrMagnitude() < 1e-12f) return;
+    const Vector3 n = m.normals[a] + m.normals[b] + m.normals[c];
+    if (Vector3::Dot(cross, n) < 0.0f) std::swap(b, c);
+    m.indices.insert(m.indices.end(), {a, b, c});
+  }
+  // A flat quad of four corners in ring order.
+  void Quad(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3, const Vector3& n) {
+    const auto a = Vertex(p0, n, {0, 0}), b = Vertex(p1, n, {1, 0}), c = Vertex(p2, n, {1, 1}),
+               d = Vertex(p3, n, {0, 1});
+    Triangle(a, b, c);
+    Triangle(a, c, d);
+  }
+  void Box(const Vector3& s) {
+    const float x = s.x / 2, y = s.y / 2, z = s.z / 2;
+    Quad({x, -y, -z}, {x, y, -z}, {x, y, z}, {x, -y, z}, {1, 0, 0});
+    Quad({-x, -y, -z}, {-x, -y, z}, {-x, y, z}, {-x, y, -z}, {-1, 0, 0});
+    Quad({-x, y, -z}, {-x, y, z}, {x, y, z}, {x, y, -z}, {0, 1, 0});
+    Quad({-x, -y, -z}, {x, -y, -z}, {x, -y, z}, {-x, -y, z}, {0, -1, 0});
+    Quad({-x, -y, z}, {x, -y, z}, {x, y, z}, {-x, y, z}, {0, 0, 1});
+    Quad({-x, -y, -z}, {-x, y, -z}, {x, y, -z}, {x, -y, -z}, {0, 0, -1});
+  }
+  // A ramp rising along +z: flat bottom, vertical back face at +z, slope from the front bottom edge
+  // to the back top edge.
+  void Wedge(const Vector3& s) {
+    const float x = s.x / 2, y = s.y / 2, z = s.z / 2;
+    Quad({-x, -y, -z}, {x, -y, -z}, {x, -y, z}, {-x, -y, z}, {0, -1, 0});
+    Quad({-x, -y, z}, {x, -y, z}, {x, y, z}, {-x, y, z}, {0, 0, 1});
+    const Vector3 slope = Vector3(0, s.z, -s.y).normalized();
+    Quad({-x, -y, -z}, {x, -y, -z}, {x, y, z}, {-x, y, z}, slope);
+    for (float side : {-x, x}) {
+      const Vector3 n(side > 0 ? 1.0f : -1.0f, 0, 0);
+      Triangle(Vertex({side, -y, -z}, n, {0, 0}), Vertex({side, -y, z}, n, {1, 0}),
+               Vertex({side, y, z}, n, {1, 1}));
+    }
+  }
+  void Plane(const Vector3& s) {
+    const float x = s.x / 2, z = s.z / 2;
+    Quad({-x, 0, -z}, {-x, 0, z}, {x, 0, z}, {x, 0, -z}, {0, 1, 0});
+  }
+  // Rows of rings from top to bottom: each row is a latitude angle (radians from the equator) and a
+  // vertical offset, so spheres and capsules share one generator.
+  void Rings(float radius, int segments, const std::vector<std::pair<float, float>>& rows) {
+    const auto first = static_cast<std::uint32_t>(m.vertices.size());
+    const int columns = segments + 1;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      const auto [lat, offset] = rows[r];
+      for (int j = 0; j <= segments; ++j) {
+        const float lon = 2.0f * std::numbers::pi_v<float> * j / segments;
+        const Vector3 n(std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon));
+        Vertex(n * radius + Vector3(0, offset, 0), n,
+               {static_cast<float>(j) / segments, 1.0f - static_cast<float>(r) / (rows.size() - 1)});
+      }
+    }
+    for (std::size_t r = 0; r + 1 < rows.size(); ++r)
+      for (int j = 0; j < segments; ++j) {
+        const auto a = first + static_cast<std::uint32_t>(r * columns + j);
+        const auto b = a + columns, c = b + 1, d = a + 1;
+        Triangle(a, b, c);
+        Triangle(a, c, d);
+      }
+  }
+  void Sphere(float radius, int segments, float halfGap) {
+    const int half = std::max(2, segments / 4);
+    std::vector<std::pair<float, float>> rows;
+    const float step = std::numbers::pi_v<float> / 2 / half;
+    for (int i = half; i >= 0; --i) rows.emplace_back(i * step, halfGap);
+    // The equator appears twice for a capsule: the two copies bound its straight section.
+    for (int i = halfGap > 0 ? 0 : 1; i <= half; ++i) rows.emplace_back(-i * step, -halfGap);
+    Rings(radius, segments, rows);
+  }
+  void Cylinder(float radius, float height, int segments) {
+    const float y = height / 2;
+    const auto first = static_cast<std::uint32_t>(m.vertices.size());
+    for (int j = 0; j <= segments; ++j) {
+      const float lon = 2.0f * std::numbers::pi_v<float> * j / segments;
+      const Vector3 n(std::cos(lon), 0, std::sin(lon));
+      const float u = static_cast<float>(j) / segments;
+      Vertex(n * radius + Vector3(0, y, 0), n, {u, 1});
+      Vertex(n * radius - Vector3(0, y, 0), n, {u, 0});
+    }
+    for (int j = 0; j < segments; ++j) {
+      const auto a = first + 2 * j;
+      Triangle(a, a + 1, a + 3);
+      Triangle(a, a + 3, a + 2);
+    }
+    for (float capY : {y, -y}) {
+      const Vector3 n(0, capY > 0 ? 1.0f : -1.0f, 0);
+      const auto centre = Vertex({0, capY, 0}, n, {0.5f, 0.5f});
+      for (int j = 0; j <= segments; ++j) {
+        const float lon = 2.0f * std::numbers::pi_v<float> * j / segments;
+        Vertex({radius * std::cos(lon), capY, radius * std::sin(lon)}, n,
+               {0.5f + 0.5f * std::cos(lon), 0.5f + 0.5f * std::sin(lon)});
+      }
+      for (int j = 0; j < segments; ++j) Triangle(centre, centre + 1 + j, centre + 2 + j);
+    }
+  }
+};
+
+}  // namespace
+
+bool TryParsePrimitiveShape(std::string_view name, PrimitiveShape& out) {
+  static constexpr std::pair<std::string_view, PrimitiveShape> kShapes[] = {
+      {"box", PrimitiveShape::Box},       {"cylinder", PrimitiveShape::Cylinder},
+      {"sphere", PrimitiveShape::Sphere}, {"capsule", PrimitiveShape::Capsule},
+      {"wedge", PrimitiveShape::Wedge},   {"plane", PrimitiveShape::Plane}};
+  for (const auto& [n, s] : kShapes)
+    if (n == name) {
+      out = s;
+      return true;
+    }
+  return false;
+}
+
+void PrimitiveMesh::Build(PrimitiveShape shape, const PrimitiveParams& params) {
+  shape_ = shape;
+  params_ = params;
+  params_.segments = std::clamp(params.segments, 3, 128);
+  vertices.clear();
+  normals.clear();
+  uv.clear();
+  indices.clear();
+  Builder b{*this};
+  const float radius = std::max(params_.radius, 0.0f);
+  switch (shape) {
+    case PrimitiveShape::Box:
+      b.Box(params_.size);
+      break;
+    case PrimitiveShape::Wedge:
+      b.Wedge(params_.size);
+      break;
+    case PrimitiveShape::Plane:
+      b.Plane(params_.size);
+      break;
+    case PrimitiveShape::Sphere:
+      b.Sphere(radius, params_.segments, 0.0f);
+      break;
+    case PrimitiveShape::Capsule:
+      b.Sphere(radius, params_.segments, std::max(params_.height / 2 - radius, 0.0f));
+      break;
+    case PrimitiveShape::Cylinder:
+      b.Cylinder(radius, params_.height, params_.segments);
+      break;
+  }
+}
+
+}  // namespace engine

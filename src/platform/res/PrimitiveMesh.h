@@ -1,0 +1,44 @@
+#pragma once
+// Mesh data of a primitive shape, generated on the CPU and kept as plain arrays for the renderer
+// (and for mesh colliders) to read. Sizes are in local units, the shape centred on the origin.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Vector2.h"
+#include "platform/core/Vector3.h"
+
+namespace engine {
+
+enum class PrimitiveShape { Box, Cylinder, Sphere, Capsule, Wedge, Plane };
+
+// "box", "cylinder"...; false when the name is unknown.
+bool TryParsePrimitiveShape(std::string_view name, PrimitiveShape& out);
+
+struct PrimitiveParams {
+  Vector3 size{1, 1, 1};  // box, wedge (x width, y height, z length); plane uses x and z
+  float radius = 0.5f;    // cylinder, sphere, capsule
+  float height = 2.0f;    // cylinder, capsule (total, caps included)
+  int segments = 16;      // around the y axis; clamped to 3..128
+};
+
+class PrimitiveMesh : public Component {
+ public:
+  // Replaces the arrays with the shape's triangles (counter-clockwise seen from outside).
+  void Build(PrimitiveShape shape, const PrimitiveParams& params);
+
+  PrimitiveShape shape() const { return shape_; }
+  const PrimitiveParams& params() const { return params_; }
+
+  std::vector<Vector3> vertices;
+  std::vector<Vector3> normals;
+  std::vector<Vector2> uv;
+  std::vector<std::uint32_t> indices;
+
+ private:
+  PrimitiveShape shape_ = PrimitiveShape::Box;
+  PrimitiveParams params_;
+};
+
+}  // namespace engine

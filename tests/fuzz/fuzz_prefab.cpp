@@ -1,0 +1,27 @@
+// The prefab reader and builder on arbitrary bytes: the input is parsed as a prefab that may nest
+// itself, and every template that parses is instantiated and torn down again.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/res/Prefab.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static bool quiet = [] {
+    engine::Log::SetConsole(false);  // the error lines are expected here
+    return true;
+  }();
+  (void)quiet;
+  auto prefab = engine::PrefabTemplate::Parse(std::string_view(reinterpret_cast<const char*>(data), size),
+                                              "fuzz", "Fuzz/Input");
+  if (prefab) {
+    engine::GameObject* go = prefab->Instantiate(
+        nullptr, [&](std::string_view path) { return path == "Fuzz/Input" ? prefab : nullptr; });
+    if (!go) __builtin_trap();
+    engine::Engine::Reset();
+  }
+  return 0;
+}

@@ -1,0 +1,174 @@
+// The mixer's voices, WAV decoding and the silent device; nothing here needs an audio device.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioPcm.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "support/TestWav.h"
+
+namespace engine {
+namespace {
+
+using testsupport::Wav;
+
+// A clip of `frames` stereo frames, every sample `value`.
+AudioClipRef ConstantClip(size_t frames, float value) {
+  auto pcm = std::make_shared<AudioPcm>();
+  pcm->sampleRate = AudioMixer::kSampleRate;
+  pcm->samples.assign(frames * AudioPcm::kChannels, value);
+  auto clip = std::make_shared<const AudioClip>("c", "Sounds/c", float(frames) / AudioMixer::kSampleRate);
+  clip->SetPcm(pcm);
+  return clip;
+}
+
+class AudioMixerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AudioMixer::UseSilentDevice();
+    Engine::Reset();
+    mixer().SetMasterVolume(1.0f);
+    listener_ = GameObject::Create("listener")->AddComponent<AudioListener>();
+  }
+  void TearDown() override { Engine::Reset(); }
+  static AudioMixer& mixer() { return AudioMixer::Instance(); }
+  std::vector<float> Mix(int frames) {
+    std::vector<float> out(size_t(frames) * 2, 99.0f);
+    mixer().Mix(out.data(), frames);
+    return out;
+  }
+  AudioListener* listener_ = nullptr;
+};
+
+TEST(AudioPcmTest, DecodesPcmFormatsToStereoAtTheDeviceRate) {
+  struct Case {
+    const char* name;
+    int rate, channels, bits;
+    std::vector<int> samples;
+    std::vector<float> left, right;  // first output frames
+  };
+  const std::vector<Case> cases = {
+      {"16-bit mono", 44100, 1, 16, {16384, -32768}, {0.5f, -1.0f}, {0.5f, -1.0f}},
+      {"16-bit stereo", 44100, 2, 16, {16384, -16384, 0, 8192}, {0.5f, 0.0f}, {-0.5f, 0.25f}},
+      {"8-bit mono is unsigned", 44100, 1, 8, {192, 64, 128}, {0.5f, -0.5f, 0.0f}, {0.5f, -0.5f, 0.0f}},
+      // 22050 Hz doubles: every second output frame lies halfway between two source frames.
+      {"upsampled", 22050, 1, 16, {0, 16384, 16384}, {0.0f, 0.25f, 0.5f, 0.5f}, {0.0f, 0.25f, 0.5f, 0.5f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto pcm = DecodeWav(Wav(c.rate, c.channels, c.bits, c.samples), AudioMixer::kSampleRate);
+    ASSERT_NE(pcm, nullptr);
+    size_t srcFrames = c.samples.size() / c.channels;
+    EXPECT_EQ(pcm->frames(), srcFrames * AudioMixer::kSampleRate / c.rate);
+    for (size_t i = 0; i < c.left.size(); ++i) {
+      EXPECT_NEAR(pcm->samples[2 * i], c.left[i], 1e-4f) << i;
+      EXPECT_NEAR(pcm->samples[2 * i + 1], c.right[i], 1e-4f) << i;
+    }
+  }
+  EXPECT_EQ(DecodeWav(Wav(44100, 1, 24, {0, 0, 0}), AudioMixer::kSampleRate), nullptr);
+  EXPECT_EQ(DecodeWav(Wav(44100, 3, 16, {0, 0, 0}), AudioMixer::kSampleRate), nullptr);
+}
+
+TEST_F(AudioMixerTest, VoiceMixesItsSamplesAtItsVolumeAndStopsAtTheEnd) {
+  auto clip = ConstantClip(4, 0.5f);
+  int id = mixer().StartVoice(*clip, 0.5f, false);
+  ASSERT_NE(id, 0);
+  mixer().SetMasterVolume(0.8f);
+  auto out = Mix(6);
+  for (int i = 0; i < 8; ++i) EXPECT_NEAR(out[i], 0.2f, 1e-6f) << i;  // 0.5 * 0.5 * 0.8
+  for (int i = 8; i < 12; ++i) EXPECT_EQ(out[i], 0.0f) << i;
+  EXPECT_FALSE(mixer().IsVoicePlaying(id));
+  EXPECT_EQ(Mix(2), std::vector<float>(4, 0.0f));
+}
+
+TEST_F(AudioMixerTest, LoopingVoiceWrapsAndVoicesAddUpClamped) {
+  auto pcm = std::make_shared<AudioPcm>();
+  pcm->sampleRate = AudioMixer::kSampleRate;
+  pcm->samples = {0.1f, 0.1f, 0.2f, 0.2f, 0.3f, 0.3f};
+  auto ramp = std::make_shared<const AudioClip>("r", "Sounds/r", 3.0f / AudioMixer::kSampleRate);
+  ramp->SetPcm(pcm);
+  int id = mixer().StartVoice(*ramp, 1.0f, true);
+  auto out = Mix(7);
+  const float expected[] = {0.1f, 0.2f, 0.3f, 0.1f, 0.2f, 0.3f, 0.1f};
+  for (int i = 0; i < 7; ++i) EXPECT_NEAR(out[2 * i], expected[i], 1e-6f) << i;
+  EXPECT_TRUE(mixer().IsVoicePlaying(id));
+
+  mixer().StopVoice(id);
+  auto loud = ConstantClip(8, 0.9f);
+  mixer().StartVoice(*loud, 1.0f, false);
+  mixer().StartVoice(*loud, 1.0f, false);
+  EXPECT_EQ(Mix(1), std::vector<float>(2, 1.0f));
+}
+
+TEST_F(AudioMixerTest, NoListenerMeansSilence) {
+  auto clip = ConstantClip(4, 0.5f);
+  mixer().StartVoice(*clip, 1.0f, false);
+  listener_->SetEnabled(false);
+  EXPECT_EQ(Mix(2), std::vector<float>(4, 0.0f));
+}
+
+TEST_F(AudioMixerTest, SourcesDriveVoicesAndTheSilentDeviceKeepsTime) {
+  ASSERT_TRUE(mixer().isSilent());
+  auto clip = ConstantClip(AudioMixer::kSampleRate / 10, 0.5f);  // 0.1 s
+  auto* source = GameObject::Create("s")->AddComponent<AudioSource>();
+  source->SetClip(clip);
+  source->SetVolume(0.25f);
+  source->Play();
+  ASSERT_NE(source->voice(), 0);
+  EXPECT_NEAR(Mix(1)[0], 0.125f, 1e-6f);
+  source->SetVolume(1.0f);
+  EXPECT_NEAR(Mix(1)[0], 0.5f, 1e-6f);
+
+  for (int i = 0; i < 3; ++i) Engine::RunFrame(1 / 60.f);
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_TRUE(mixer().IsVoicePlaying(source->voice()));
+  EXPECT_NEAR(source->time(), 3 / 60.f, 1e-4f);
+  for (int i = 0; i < 4; ++i) Engine::RunFrame(1 / 60.f);
+  EXPECT_FALSE(source->isPlaying());
+  EXPECT_EQ(mixer().voiceCount(), 0);
+
+  source->Play();
+  EXPECT_EQ(mixer().voiceCount(), 1);
+  Object::Destroy(source->gameObject());
+  Engine::RunFrame(1 / 60.f);
+  EXPECT_EQ(mixer().voiceCount(), 0);
+}
+
+TEST_F(AudioMixerTest, ClipWithoutSamplesStillKeepsGameTime) {
+  auto clip = std::make_shared<const AudioClip>("m", "Sounds/missing", 0.05f);
+  auto* source = GameObject::Create("s")->AddComponent<AudioSource>();
+  source->SetClip(clip);
+  source->Play();
+  EXPECT_EQ(source->voice(), 0);
+  EXPECT_TRUE(source->isPlaying());
+  for (int i = 0; i < 4; ++i) Engine::RunFrame(1 / 60.f);
+  EXPECT_FALSE(source->isPlaying());
+}
+
+// The device thread mixes while the game starts and stops voices; run under a sanitizer this
+// catches a voice list touched outside the lock or samples freed under the mixer.
+TEST_F(AudioMixerTest, MixingOnAnotherThreadWhileVoicesComeAndGo) {
+  std::atomic<bool> done{false};
+  std::thread device([&] {
+    std::vector<float> out(512);
+    while (!done) mixer().Mix(out.data(), 256);
+  });
+  for (int i = 0; i < 2000; ++i) {
+    auto clip = ConstantClip(64 + i % 32, 0.1f);
+    int id = mixer().StartVoice(*clip, 1.0f, i % 2 == 0);
+    if (i % 3 == 0) mixer().StopVoice(id);
+    if (i % 100 == 0) mixer().StopAll();
+  }
+  done = true;
+  device.join();
+  mixer().StopAll();
+  EXPECT_EQ(mixer().voiceCount(), 0);
+}
+
+}  // namespace
+}  // namespace engine
