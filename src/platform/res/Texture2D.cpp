@@ -6,11 +6,18 @@
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
 #define STBI_FAILURE_USERMSG
-// Bounds what one (possibly corrupt) header can make the decoder allocate: 8192² RGBA is 256 MiB.
-#define STBI_MAX_DIMENSIONS 8192
 #include <stb/stb_image.h>
 
+#include "platform/core/Log.h"
+
 namespace engine {
+namespace {
+
+// Bounds what one (possibly corrupt) header can make the decoder allocate: 4096² RGBA is 64 MiB
+// (twice that while a 16-bit image is converted). The game's textures and curve maps are far smaller.
+constexpr int kMaxTextureSize = 4096;
+
+}  // namespace
 
 Texture2D::Texture2D(int width, int height, std::vector<std::uint8_t> rgba, std::string name)
     : width_(width > 0 ? width : 0),
@@ -27,6 +34,13 @@ Texture2D::Texture2D(int width, int height, std::vector<std::uint8_t> rgba, std:
 std::shared_ptr<Texture2D> Texture2D::Decode(std::span<const std::uint8_t> bytes, std::string name) {
   if (bytes.empty() || bytes.size() > INT_MAX) return nullptr;
   int w = 0, h = 0, channels = 0;
+  // The header's size is checked before decoding: a few bytes can declare an image of gigabytes.
+  if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) return nullptr;
+  if (w <= 0 || h <= 0 || w > kMaxTextureSize || h > kMaxTextureSize) {
+    Log::Errorf("texture {} refused: {}x{} is larger than {}x{}", name, w, h, kMaxTextureSize,
+                kMaxTextureSize);
+    return nullptr;
+  }
   stbi_set_flip_vertically_on_load_thread(1);
   stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
   if (!data) return nullptr;

@@ -1,0 +1,15 @@
+// The project's physics layer table read from arbitrary text.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/physics/PhysicsLayers.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  auto& layers = engine::PhysicsLayers::Instance();
+  layers.LoadJson(std::string_view(reinterpret_cast<const char*>(data), size));
+  for (int i = 0; i < 32; ++i) layers.CollisionMask(i);
+  layers.NameToLayer("Obstacle");
+  layers.ResetToDefaults();
+  return 0;
+}
