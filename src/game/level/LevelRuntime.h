@@ -1,0 +1,109 @@
+#pragma once
+// The per-level world: places the track blocks and props of one level, keeps the track endless,
+// wakes props as the player's car approaches and removes them behind it, holds the cars of the race
+// and computes the running order, progress, statistics and the world-curve shader values. Lives on
+// the "LevelRoot" object; everything of the level is created under it, so destroying it clears the
+// level.
+#include <limits>
+#include <vector>
+
+#include "game/core/Callback.h"
+#include "game/core/SingletonBehaviour.h"
+#include "game/data/LevelTables.h"
+#include "game/level/LevelSceneConfig.h"
+#include "game/level/LevelStatistics.h"
+#include "game/level/MapProps.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Transform.h"
+#include "platform/core/Vector3.h"
+#include "platform/res/Texture2D.h"
+
+namespace game {
+
+class Car;
+class CarHost;
+
+class LevelRuntime : public SingletonBehaviour<LevelRuntime> {
+ public:
+  struct MapBlock {
+    float length = 0;
+    engine::Handle<engine::Transform> transform;
+  };
+
+  // Weights of the car power figure.
+  static constexpr float zlSpeedMult = 0.1f;
+  static constexpr float zlMotorMult = 0.033333335f;
+  static constexpr float zlDefenseMult = 1.0f;
+  static constexpr float zlMeleeMult = 5.0f;
+  static constexpr float zlLongRangMult = 20.0f;
+
+  float ActivateRange = 100;  // a prop wakes when it is less than this far ahead of the host
+  float DestroyRange = 25;    // an auto-destroyed prop goes when more than this far behind the host
+  int aiGenerateWidthBlock = 7;
+  float aiGenerateWidth = 8;
+  float aiGenerateGridHeight = 4;    // z of the first generated computer-car start
+  float aiGenerateOffsetZ = 4;       // z step between generated starts
+  float cycleMapViewDistance = 100;  // blocks are kept placed at least this far ahead of the host
+
+  // Invoked when the host passes the finish.
+  Callback<> onLevelCompleted;
+
+  engine::Handle<engine::Transform> cameraRoot;  // the camera rig, set on the level root resource
+
+  float mapLength = 0;
+  float gameProgress = 0;
+  float totalLength = std::numeric_limits<float>::max();
+  bool isEnd = false;
+  bool isPlaying = false;
+  int propsCount = 0;
+  int mapPropsIndex = 0;
+  std::vector<engine::Handle<MapProps>> mapPropss;  // layout order; empty handle = failed slot
+  std::vector<engine::Handle<MapProps>> activateds;
+  std::vector<engine::Handle<Car>> cars;
+  engine::Handle<CarHost> host;
+  engine::Handle<engine::Transform> hostTrans;
+  std::vector<MapBlock> mapBlocks;
+  int mapBlockIndex = 0;
+  float cycleMapFillLength = 0;
+  engine::Texture2DRef curvedTex;
+  int curvedXShaderId = 0;
+  int curvedZShaderId = 0;
+  float sampleFactor = 1;
+  engine::Handle<engine::Transform> mainCameraTransform;
+  std::vector<engine::Vector3> aiInitPos;
+  engine::Vector3 curCurveValue;
+  int curAiAutoEnergyCount = 0;
+  engine::Handle<engine::Transform> deadModelRoot;
+  const LevelBean* levelCfg = nullptr;
+  LevelStatistics statistics;
+
+  void Load(const LevelBean& levelCfg, const ThemeBean& themeCfg, bool needShadowMap);
+  virtual void Play();
+  void Stop(bool keepVel);
+  void StopDrive();
+  void GameEnd();
+
+  void AddCar(Car* car);
+  void RemoveCar(Car* car);
+  engine::Vector3 GetAIPos(int index);
+  Car* GetFrontNearAiCar(const engine::Vector3& position, float distance, float angleRange) const;
+  engine::Vector3 ConvertToCurvePos(const engine::Vector3& position) const;
+  void UpdateHostCarData();
+  void UpdateRank();
+  void ClearDeadModel();
+  void SetShadowMap(const engine::Texture2DRef& tex, float width, float height, float offset);
+
+  engine::Transform* mapBlockRoot();
+  engine::Transform* mapPropsRoot();
+
+  void Awake() override;
+  void LateUpdate() override;
+  void OnDestroy() override;
+
+ private:
+  void UpdateCurved();
+  engine::Handle<engine::Transform> _mapBlockNode;
+  engine::Handle<engine::Transform> _mapPropsNode;
+};
+
+}  // namespace game

@@ -1,0 +1,12 @@
+#pragma once
+// The player's car.
+#include "game/vehicles/Car.h"
+
+namespace game {
+
+class CarHost : public Car {
+ public:
+  CarHost() { isHost = true; }
+};
+
+}  // namespace game
