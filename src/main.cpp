@@ -8,7 +8,8 @@
 
 #include "game/core/Launch.h"
 #include "game/core/StartScene.h"
-#include "platform/anim/AnimComponents.h"
+#include "game/res/ContentCheck.h"
+#include "game/res/GameComponents.h"
 #include "platform/app/Application.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/HeadlessDriver.h"
@@ -18,10 +19,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/prefs/PreferenceStore.h"
-#include "platform/res/Prefab.h"
 #include "platform/res/Resources.h"
 #include "platform/sdk/AppVersion.h"
 #include "platform/sdk/SdkRuntime.h"
@@ -50,6 +49,7 @@ int main(int argc, char** argv) {
   std::filesystem::path contentDir = options.contentDir.empty()
                                          ? std::filesystem::path(engine::ExecutableDirectory()) / "content"
                                          : std::filesystem::path(options.contentDir);
+  if (options.checkContent) return game::RunContentCheck({contentDir, options.allowMissing}, stdout);
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
   if (ec)
@@ -66,9 +66,7 @@ int main(int argc, char** argv) {
   engine::Resources::SetContentRoot(contentDir);
   engine::PhysicsLayers::Instance().LoadFile((contentDir / "project" / "layers.json").string());
   // Component types that content names by type.
-  engine::RegisterResComponents();
-  engine::RegisterAnimComponents();
-  engine::RegisterPhysicsComponents();
+  game::RegisterAllComponents();
   engine::Random::InitState(options.seed);
   engine::ui::SetTextMetrics(engine::ui::CreateTextMetrics());
 

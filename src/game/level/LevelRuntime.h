@@ -5,6 +5,7 @@
 // the "LevelRoot" object; everything of the level is created under it, so destroying it clears the
 // level.
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "game/core/Callback.h"
@@ -74,25 +75,38 @@ class LevelRuntime : public SingletonBehaviour<LevelRuntime> {
   engine::Vector3 curCurveValue;
   int curAiAutoEnergyCount = 0;
   engine::Handle<engine::Transform> deadModelRoot;
-  const LevelBean* levelCfg = nullptr;
+  LevelBean levelCfg;  // a copy of the row given to Load
   LevelStatistics statistics;
 
+  // Places the blocks and props of the level's layout, reads the race length and the computer-car
+  // starts from the props, and publishes the curve, fog and shadow-map values. A layout that cannot
+  // be read, or names resources that do not exist, is logged and leaves what could be placed (at
+  // worst an empty level the frame loop still runs). needShadowMap has no effect.
   void Load(const LevelBean& levelCfg, const ThemeBean& themeCfg, bool needShadowMap);
   virtual void Play();
   void Stop(bool keepVel);
+  // Ends the race run: the host coasts 41 more units, computer cars coast 20..30 units past the
+  // finish after the end, or lose their motor at once before it.
   void StopDrive();
   void GameEnd();
 
+  // A car that is not a computer car must be the host (anything else is refused and logged).
   void AddCar(Car* car);
   void RemoveCar(Car* car);
+  // The index-th computer-car start: from the layout, then on a grid ahead of the start line.
   engine::Vector3 GetAIPos(int index);
+  // Nearest living computer car within `distance` whose direction from `position` is less than
+  // angleRange / 2 degrees off +z; null when there is none. Valid for this frame only.
   Car* GetFrontNearAiCar(const engine::Vector3& position, float distance, float angleRange) const;
+  // Where the bent world shows a world position (the shaders' bend, computed on the CPU).
   engine::Vector3 ConvertToCurvePos(const engine::Vector3& position) const;
+  // Host id, levels and power figure into the statistics.
   void UpdateHostCarData();
   void UpdateRank();
   void ClearDeadModel();
   void SetShadowMap(const engine::Texture2DRef& tex, float width, float height, float offset);
 
+  // The block and prop parents, created on first use.
   engine::Transform* mapBlockRoot();
   engine::Transform* mapPropsRoot();
 
@@ -101,7 +115,21 @@ class LevelRuntime : public SingletonBehaviour<LevelRuntime> {
   void OnDestroy() override;
 
  private:
+  // Load steps.
+  LevelSceneConfig ReadLayout(const std::string& path);
+  void PlaceBlocks(const LevelSceneConfig& layout);
+  void PlaceProps(const LevelSceneConfig& layout);
+  void LoadCurveMap();
+  void ApplyTheme(const ThemeBean& themeCfg);
+
+  // Steps of the after-frame pass while the race runs; h is the host's z.
+  void RemovePassedProp(float h);
+  void WakeNextProp(float h);
+  void FillTrack(float h);
+  void DripAiEnergy();
+
   void UpdateCurved();
+  engine::Transform* ChildNode(engine::Handle<engine::Transform>& node, const char* name);
   engine::Handle<engine::Transform> _mapBlockNode;
   engine::Handle<engine::Transform> _mapPropsNode;
 };

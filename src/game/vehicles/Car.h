@@ -28,6 +28,10 @@ class Car : public engine::Component {
   bool enableEffectZone = true;  // accelerator ramps work for this car
   int initLevel = 1;             // level given to SetAttribute; negative = top level
 
+  // Coasting: the player lifted the finger, so the target speed and torque drop.
+  bool idlingDrive() const { return _idlingDrive; }
+  void SetIdlingDrive(bool value) { _idlingDrive = value; }
+
   bool isDelayStop = false;  // coasting stop at the end of the race
   float delayStopDistance = 0;
   float delayStopStartZ = 0;
@@ -79,6 +83,7 @@ class Car : public engine::Component {
   engine::Rigidbody* body();
 
   int _rank = 1;
+  bool _idlingDrive = false;
   float _energy = 0;
   engine::Vector3 saveKeepVel;
 };

@@ -1,5 +1,7 @@
 #include "platform/anim/Animation.h"
 
+#include <cmath>
+
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -62,6 +64,12 @@ void Animation::Evaluate(float deltaTime) {
   if (playing_ < 0 || !gameObject()) return;
   const AnimationClip& clip = *clips_[playing_].clip;
   time_ += deltaTime * speed;
+  if (wrapLoop && !clip.loop && clip.length > 0.0f) {
+    time_ = std::fmod(time_, clip.length);
+    if (time_ < 0.0f) time_ += clip.length;
+    clip.SampleAnimation(transform(), time_);
+    return;
+  }
   clip.SampleAnimation(transform(), time_);
   if (!clip.loop && (time_ >= clip.length || time_ < 0.0f)) playing_ = -1;
 }

@@ -39,6 +39,9 @@ class Animation : public Component, private detail::AnimTickable {
   float speed = 1.0f;
   bool playAutomatically = true;
   bool useUnscaledTime = false;
+  // Every clip wraps around at its end, whatever its own loop flag says (effects made of one-shot
+  // clips that should cycle).
+  bool wrapLoop = false;
 
   // Advances by `deltaTime` and writes the pose (called by the frame driver).
   void Evaluate(float deltaTime);

@@ -339,10 +339,11 @@ void Animator::Evaluate(float deltaTime) {
     else
       result.BlendTowards(lp, std::clamp(layer.weight, 0.0f, 1.0f), true);
   }
-  if (applyRootMotion) {
-    result.DropPosition(transform());
+  // The object's own position curves are root motion: applied as a change when asked for, never
+  // written as a position (that would pull a walker back to where its clip starts).
+  result.DropPosition(transform());
+  if (applyRootMotion)
     transform()->SetLocalPosition(transform()->localPosition() + transform()->localRotation() * rootMotion);
-  }
   result.Apply();
   for (int li = 0; li < layerCount(); ++li) {
     if (!layers_[li].ikPass) continue;

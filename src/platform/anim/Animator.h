@@ -119,7 +119,8 @@ class Animator : public Component, private detail::AnimTickable {
   // Every layer to its default state at time 0, parameters to their defaults.
   void Rebind();
   // On: the base layer's position curves of the object itself (path "") move the object by their
-  // change each frame, along its own axes, instead of setting its position (a walk cycle walks).
+  // change each frame, along its own axes (a walk cycle walks). Off: they are ignored, so the clip
+  // plays in place; they never set the object's position either way.
   bool applyRootMotion = false;
 
   // Advances by `deltaTime` seconds and writes the pose now (the frame driver calls it; tests and

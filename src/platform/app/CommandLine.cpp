@@ -72,6 +72,13 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--content-dir") {
       if (!takeValue(options.contentDir) || options.contentDir.empty())
         error = "--content-dir needs a directory";
+    } else if (arg == "--check-content") {
+      error = flag(options.checkContent);
+    } else if (arg == "--allow-missing") {
+      if (!takeValue(text) || text.empty())
+        error = "--allow-missing needs a resource path prefix";
+      else
+        options.allowMissing.push_back(text);
     } else {
       error = fmt::format("unknown option '{}'", args[i]);
     }
@@ -93,6 +100,10 @@ std::string CommandLineHelp(const std::string& program) {
       "  --data-dir DIR     saves, settings and logs (default $XDG_DATA_HOME/roadbrawl\n"
       "                     or ~/.local/share/roadbrawl)\n"
       "  --content-dir DIR  the game's content (default: content/ beside the executable)\n"
+      "  --check-content    check that every resource the tables and levels name loads;\n"
+      "                     prints the problems and exits non-zero when there are any\n"
+      "  --allow-missing P  with --check-content: list missing resources whose path\n"
+      "                     starts with P as pending, not as problems (repeatable)\n"
       "  --help             show this text\n"
       "  --version          show the version\n",
       program);

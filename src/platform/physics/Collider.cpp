@@ -13,6 +13,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/res/PrimitiveMesh.h"
 
 namespace engine {
 using namespace physics_detail;
@@ -94,6 +95,15 @@ void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int32_t> i
   vertices_ = std::move(vertices);
   indices_ = std::move(indices);
   MarkChanged();
+}
+
+void MeshCollider::OnEnable() {
+  if (indices_.empty())
+    if (auto* primitive = gameObject()->GetComponent<PrimitiveMesh>();
+        primitive && !primitive->indices.empty())
+      SetMesh(primitive->vertices,
+              std::vector<int32_t>(primitive->indices.begin(), primitive->indices.end()));
+  Collider::OnEnable();
 }
 
 std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vector3& scale) const {

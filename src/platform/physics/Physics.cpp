@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <unordered_set>
+#include <utility>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -34,11 +37,13 @@ bool Accept(const btBroadphaseProxy* proxy, int32_t layerMask, bool triggers) {
 
 int ChildIndex(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
 
+// Rays use Bullet's GJK cast first: the default sub-simplex cast is centimetres off on large boxes.
+// The GJK cast in turn now and then misses long thin boxes outright, so whatever it misses is cast
+// again the default way.
 struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
-  ClosestRay(const btVector3& from, const btVector3& to, int32_t mask, bool triggers)
+  ClosestRay(const btVector3& from, const btVector3& to, int32_t mask, bool triggers, bool gjk = true)
       : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers) {
-    // The default sub-simplex cast is centimetres off on large boxes.
-    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    if (gjk) m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override { return Accept(proxy, mask, triggers); }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -51,10 +56,9 @@ struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
 };
 
 struct AllRays : btCollisionWorld::AllHitsRayResultCallback {
-  AllRays(const btVector3& from, const btVector3& to, int32_t mask, bool triggers)
+  AllRays(const btVector3& from, const btVector3& to, int32_t mask, bool triggers, bool gjk = true)
       : AllHitsRayResultCallback(from, to), mask(mask), triggers(triggers) {
-    // The default sub-simplex cast is centimetres off on large boxes.
-    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    if (gjk) m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override { return Accept(proxy, mask, triggers); }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -66,16 +70,39 @@ struct AllRays : btCollisionWorld::AllHitsRayResultCallback {
   std::vector<int> children;
 };
 
+// What a shape placed at the start of a sweep already overlaps (penetration or touch).
+struct StartOverlaps : btCollisionWorld::ContactResultCallback {
+  explicit StartOverlaps(const btCollisionObject* probe) : probe(probe) {}
+  // Every object, whatever its layer: the sweep's own mask decides later.
+  bool needsCollision(btBroadphaseProxy*) const override { return true; }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                           const btCollisionObjectWrapper* b, int, int) override {
+    if (cp.getDistance() <= 0) {
+      const btCollisionObject* other =
+          a->getCollisionObject() == probe ? b->getCollisionObject() : a->getCollisionObject();
+      objects.insert(other);
+    }
+    return 0;
+  }
+  const btCollisionObject* probe;
+  std::unordered_set<const btCollisionObject*> objects;
+};
+
 struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
-  ClosestSweep(const btVector3& from, const btVector3& to, int32_t mask, bool triggers)
-      : ClosestConvexResultCallback(from, to), mask(mask), triggers(triggers) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return Accept(proxy, mask, triggers); }
+  ClosestSweep(const btVector3& from, const btVector3& to, int32_t mask, bool triggers,
+               const std::unordered_set<const btCollisionObject*>* skip)
+      : ClosestConvexResultCallback(from, to), mask(mask), triggers(triggers), skip(skip) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (skip && skip->count(static_cast<const btCollisionObject*>(proxy->m_clientObject))) return false;
+    return Accept(proxy, mask, triggers);
+  }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
     child = ChildIndex(r.m_localShapeInfo);
     return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
   }
   int32_t mask;
   bool triggers;
+  const std::unordered_set<const btCollisionObject*>* skip;
   int child = -1;
 };
 
@@ -119,6 +146,10 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
   ClosestRay cb(from, to, layerMask, WantTriggers(triggers));
   w.bulletWorld()->rayTest(from, to, cb);
+  if (!cb.hasHit()) {
+    cb = ClosestRay(from, to, layerMask, WantTriggers(triggers), false);
+    w.bulletWorld()->rayTest(from, to, cb);
+  }
   if (!cb.hasHit()) return false;
   Fill(hit, cb.m_collisionObject, cb.child, cb.m_hitPointWorld, cb.m_hitNormalWorld,
        static_cast<float>(cb.m_closestHitFraction) * length);
@@ -143,11 +174,18 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
   AllRays cb(from, to, layerMask, WantTriggers(triggers));
   w.bulletWorld()->rayTest(from, to, cb);
-  for (int i = 0; i < cb.m_collisionObjects.size(); ++i) {
-    RaycastHit hit;
-    Fill(hit, cb.m_collisionObjects[i], i < static_cast<int>(cb.children.size()) ? cb.children[i] : -1,
-         cb.m_hitPointWorld[i], cb.m_hitNormalWorld[i], static_cast<float>(cb.m_hitFractions[i]) * length);
-    out.push_back(hit);
+  AllRays fallback(from, to, layerMask, WantTriggers(triggers), false);
+  w.bulletWorld()->rayTest(from, to, fallback);
+  std::set<std::pair<const btCollisionObject*, int>> seen;
+  for (const AllRays* rays : {&cb, &fallback}) {
+    for (int i = 0; i < rays->m_collisionObjects.size(); ++i) {
+      const int child = i < static_cast<int>(rays->children.size()) ? rays->children[i] : -1;
+      if (!seen.insert({rays->m_collisionObjects[i], child}).second) continue;  // the GJK hit is kept
+      RaycastHit hit;
+      Fill(hit, rays->m_collisionObjects[i], child, rays->m_hitPointWorld[i], rays->m_hitNormalWorld[i],
+           static_cast<float>(rays->m_hitFractions[i]) * length);
+      out.push_back(hit);
+    }
   }
   std::stable_sort(out.begin(), out.end(),
                    [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
@@ -166,7 +204,13 @@ bool Physics::BoxCast(const Vector3& center, const Vector3& halfExtents, const V
                            std::max(1e-4f, std::abs(halfExtents.z))));
   const btTransform from(ToBt(orientation), ToBt(center));
   const btTransform to(ToBt(orientation), ToBt(center + dir * length));
-  ClosestSweep cb(from.getOrigin(), to.getOrigin(), layerMask, WantTriggers(triggers));
+  // What the box overlaps where it starts is no hit (Bullet reports some of those at distance 0).
+  btCollisionObject probe;
+  probe.setCollisionShape(&box);
+  probe.setWorldTransform(from);
+  StartOverlaps overlaps(&probe);
+  w.bulletWorld()->contactTest(&probe, overlaps);
+  ClosestSweep cb(from.getOrigin(), to.getOrigin(), layerMask, WantTriggers(triggers), &overlaps.objects);
   w.bulletWorld()->convexSweepTest(&box, from, to, cb, 0.0f);
   if (!cb.hasHit()) return false;
   Fill(hit, cb.m_hitCollisionObject, cb.child, cb.m_hitPointWorld, cb.m_hitNormalWorld,

@@ -1,7 +1,9 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -258,16 +260,8 @@ void PhysicsWorld::Rebuild() {
   dirty_ = false;
 }
 
-void PhysicsWorld::Sync() {
+void PhysicsWorld::SyncColliderObjects() {
   Impl& m = *impl_;
-  if (m.layersRevision != PhysicsLayers::Instance().revision()) dirty_ = true;
-  if (!dirty_) {
-    for (Collider* c : m.colliders)
-      if (c->gameObject()->layer() != c->layer_) dirty_ = true;
-    for (Rigidbody* b : m.bodies)
-      if (b->gameObject()->layer() != b->layer_) dirty_ = true;
-  }
-  if (dirty_) Rebuild();
   for (Collider* c : m.colliders) {
     if (!c->object_) continue;
     Transform* t = c->transform();
@@ -279,6 +273,19 @@ void PhysicsWorld::Sync() {
     c->syncedPosition_ = p;
     c->syncedRotation_ = q;
   }
+}
+
+void PhysicsWorld::Sync() {
+  Impl& m = *impl_;
+  if (m.layersRevision != PhysicsLayers::Instance().revision()) dirty_ = true;
+  if (!dirty_) {
+    for (Collider* c : m.colliders)
+      if (c->gameObject()->layer() != c->layer_) dirty_ = true;
+    for (Rigidbody* b : m.bodies)
+      if (b->gameObject()->layer() != b->layer_) dirty_ = true;
+  }
+  if (dirty_) Rebuild();
+  SyncColliderObjects();
   for (Rigidbody* b : m.bodies) {
     btRigidBody* body = b->body_.get();
     Transform* t = b->transform();
@@ -306,14 +313,87 @@ void PhysicsWorld::Step(float dt) {
   Sync();
   // Over a copy: a wheel's forces touch nothing in the lists, but stay safe if that changes.
   std::vector<WheelCollider*> wheels = m.wheels;
-  for (WheelCollider* w : wheels) w->Simulate(dt);
-  if (dt > 0.0f) m.world.stepSimulation(dt, 0);
+  // Contacts of this step, keyed by collider pair so compound parts report separately.
+  m.current.clear();
+  const int n = dt > 0.0f ? WheelSubSteps(dt) : 1;
+  if (n == 1) {
+    for (WheelCollider* w : wheels) w->Simulate(dt);
+    if (dt > 0.0f) m.world.stepSimulation(dt, 0);
+    WriteBack(true);
+    CollectContacts();
+    return;
+  }
+  // Kinematic bodies travel to their target in even parts, so Bullet derives the same velocity in
+  // every sub-step instead of one jump and a standstill.
+  struct Kinematic {
+    btRigidBody* body;
+    btTransform from, to;
+  };
+  std::vector<Kinematic> kinematic;
+  for (Rigidbody* b : m.bodies)
+    if (b->isKinematic_ && b->inWorld_)
+      kinematic.push_back(
+          {b->body_.get(), b->body_->getInterpolationWorldTransform(), b->body_->getWorldTransform()});
+  // Bullet clears the accumulated forces after every step; what code added for this fixed step
+  // (engines, wind, explosions as forces) must push through all of its parts, not the first only.
+  struct Pushed {
+    btRigidBody* body;
+    btVector3 force, torque;
+  };
+  std::vector<Pushed> pushed;
   for (Rigidbody* b : m.bodies) {
+    if (b->isKinematic_ || !b->inWorld_) continue;
+    const btVector3 f = b->body_->getTotalForce(), tq = b->body_->getTotalTorque();
+    if (!f.isZero() || !tq.isZero()) pushed.push_back({b->body_.get(), f, tq});
+  }
+  const float h = dt / static_cast<float>(n);
+  for (int i = 0; i < n; ++i) {
+    if (i > 0)
+      for (const Pushed& p : pushed) {
+        p.body->applyCentralForce(p.force);
+        p.body->applyTorque(p.torque);
+      }
+    const btScalar t0 = btScalar(i) / btScalar(n), t1 = btScalar(i + 1) / btScalar(n);
+    for (const Kinematic& k : kinematic) {
+      auto at = [&k](btScalar t) {
+        return btTransform(k.from.getRotation().slerp(k.to.getRotation(), t),
+                           k.from.getOrigin().lerp(k.to.getOrigin(), t));
+      };
+      k.body->setInterpolationWorldTransform(at(t0));
+      k.body->setWorldTransform(at(t1));
+    }
+    for (WheelCollider* w : wheels) w->Simulate(h);
+    m.world.stepSimulation(h, 0);
+    const bool last = i == n - 1;
+    WriteBack(last);
+    // The next sub-step's wheels cast from where the bodies are now, and what rides on them follows.
+    if (!last) SyncColliderObjects();
+    CollectContacts();
+  }
+}
+
+int PhysicsWorld::WheelSubSteps(float dt) const {
+  float needed = 1.0f;
+  for (WheelCollider* w : impl_->wheels) {
+    Rigidbody* rb = w->attachedRigidbody();
+    if (!rb || rb->isKinematic_ || !w->isActiveAndEnabled()) continue;
+    const Vector3 top = w->transform()->TransformPoint(w->center);
+    const float travel = rb->GetPointVelocity(top).magnitude() * dt;
+    const float step = kWheelTravelFraction * std::max(1e-3f, w->radius);
+    if (std::isfinite(travel)) needed = std::max(needed, std::ceil(travel / step));
+  }
+  return static_cast<int>(std::min(needed, static_cast<float>(kMaxWheelSubSteps)));
+}
+
+void PhysicsWorld::WriteBack(bool final) {
+  for (Rigidbody* b : impl_->bodies) {
     Transform* t = b->transform();
     if (b->isKinematic_) {
+      if (!final) continue;
       if (b->hasMoveTarget_) t->SetPositionAndRotation(b->movePosition_, b->moveRotation_);
       b->hasMoveTarget_ = false;
     } else {
+      b->ClampSpin();
       const btTransform& wt = b->body_->getWorldTransform();
       Quaternion q = FromBt(wt.getRotation());
       t->SetPositionAndRotation(FromBt(wt.getOrigin()) - q * b->centerOfMass_, q);
@@ -321,9 +401,12 @@ void PhysicsWorld::Step(float dt) {
     b->syncedPosition_ = t->position();
     b->syncedRotation_ = t->rotation();
   }
-  // Contacts of this step, keyed by collider pair so compound parts report separately.
-  m.current.clear();
+}
+
+void PhysicsWorld::CollectContacts() {
+  Impl& m = *impl_;
   const int n = m.dispatcher.getNumManifolds();
+  std::set<PairKey> seen;
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* man = m.dispatcher.getManifoldByIndexInternal(i);
     const btCollisionObject* o0 = man->getBody0();
@@ -340,6 +423,8 @@ void PhysicsWorld::Step(float dt) {
       PairKey key = swap ? PairKey{id1, id0} : PairKey{id0, id1};
       auto [it, fresh] = m.current.try_emplace(key);
       PairState& s = it->second;
+      // A later sub-step's points replace an earlier one's; the pair itself counts once per step.
+      if (seen.insert(key).second && !fresh) s.contactsForA.clear();
       Collider* a = swap ? c1 : c0;
       Collider* b = swap ? c0 : c1;
       if (fresh) {

@@ -40,12 +40,22 @@ class PhysicsWorld {
   btDiscreteDynamicsWorld* bulletWorld();
   // The collider behind a Bullet object; `childIndex` picks a body's part. Null when unknown.
   Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
+  // How many equal parts the next step of `dt` is cut into so that no wheel's suspension top
+  // travels more than kWheelTravelFraction of its radius per part (at most kMaxWheelSubSteps).
+  int WheelSubSteps(float dt) const;
+  static constexpr float kWheelTravelFraction = 0.5f;
+  static constexpr int kMaxWheelSubSteps = 8;
   // Drops every pending contact and empties the world's lists (bodies and colliders stay alive).
   void Clear();
 
  private:
   PhysicsWorld();
   void Rebuild();
+  void SyncColliderObjects();
+  // Dynamic bodies' poses to their transforms; kinematic ones take their move target when `final`.
+  void WriteBack(bool final);
+  // Adds the touching pairs of the last Bullet step to this step's pairs.
+  void CollectContacts();
   struct Impl;
   std::unique_ptr<Impl> impl_;
   bool dirty_ = true;

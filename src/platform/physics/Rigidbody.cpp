@@ -131,7 +131,17 @@ Vector3 Rigidbody::angularVelocity() const { return FromBt(body_->getAngularVelo
 void Rigidbody::SetAngularVelocity(const Vector3& w) {
   if (isKinematic_) return;
   body_->setAngularVelocity(ToBt(w));
+  ClampSpin();
   body_->activate(true);
+}
+void Rigidbody::SetMaxAngularVelocity(float w) {
+  maxAngularVelocity_ = std::max(0.0f, w);
+  ClampSpin();
+}
+void Rigidbody::ClampSpin() {
+  const btVector3 w = body_->getAngularVelocity();
+  const btScalar len = w.length();
+  if (len > maxAngularVelocity_ && len > 0) body_->setAngularVelocity(w * (maxAngularVelocity_ / len));
 }
 Vector3 Rigidbody::GetPointVelocity(const Vector3& p) const {
   return FromBt(body_->getVelocityInLocalPoint(ToBt(p) - body_->getCenterOfMassPosition()));
@@ -195,6 +205,7 @@ void Rigidbody::AddTorque(const Vector3& t, ForceMode mode) {
       b.setAngularVelocity(b.getAngularVelocity() + ToBt(t) * factor);
       break;
   }
+  ClampSpin();  // impulses and velocity changes act now; forces are cut after the step
   b.activate(true);
 }
 
@@ -218,6 +229,7 @@ void Rigidbody::AddForceAtPosition(const Vector3& f, const Vector3& p, ForceMode
       b.applyImpulse(ToBt(f) * mass_, rel);
       break;
   }
+  ClampSpin();
   b.activate(true);
 }
 

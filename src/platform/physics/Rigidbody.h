@@ -63,6 +63,10 @@ class Rigidbody final : public Component {
   void SetVelocity(const Vector3& v);
   Vector3 angularVelocity() const;  // radians per second
   void SetAngularVelocity(const Vector3& w);
+  // Spin above this (rad/s) is cut to it, keeping the axis: when set, and after every step. Keeps
+  // the solver sane when game code hands out huge spins. Default 7.
+  float maxAngularVelocity() const { return maxAngularVelocity_; }
+  void SetMaxAngularVelocity(float w);
   Vector3 GetPointVelocity(const Vector3& worldPoint) const;
 
   Vector3 position() const;
@@ -93,6 +97,7 @@ class Rigidbody final : public Component {
   friend class PhysicsWorld;
   friend class WheelCollider;
   void ApplySettings();
+  void ClampSpin();
 
   float mass_ = 1.0f;
   float drag_ = 0.0f;
@@ -102,6 +107,7 @@ class Rigidbody final : public Component {
   RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
   RigidbodyInterpolation interpolation_ = RigidbodyInterpolation::None;
   Vector3 centerOfMass_;
+  float maxAngularVelocity_ = 7.0f;
 
   std::unique_ptr<btRigidBody> body_;
   std::unique_ptr<btCompoundShape> compound_;

@@ -27,10 +27,10 @@ float Sign(float v) { return v > 0.0f ? 1.0f : v < 0.0f ? -1.0f : 0.0f; }
 
 // The wheel's own body and triggers are not ground.
 struct GroundRay : btCollisionWorld::ClosestRayResultCallback {
-  GroundRay(const btVector3& from, const btVector3& to, const btCollisionObject* self, int mask)
+  GroundRay(const btVector3& from, const btVector3& to, const btCollisionObject* self, int mask, bool gjk)
       : ClosestRayResultCallback(from, to), self(self), mask(mask) {
     // The default sub-simplex cast is centimetres off on large boxes.
-    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    if (gjk) m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -100,9 +100,14 @@ void WheelCollider::Simulate(float dt) {
   const float length = d + r;
   PhysicsWorld& world = PhysicsWorld::Instance();
   const btVector3 from = ToBt(top), to = ToBt(top - up * length);
-  GroundRay ray(from, to, rb->body_.get(),
-                static_cast<int>(PhysicsLayers::Instance().CollisionMask(gameObject()->layer())));
+  const int mask = static_cast<int>(PhysicsLayers::Instance().CollisionMask(gameObject()->layer()));
+  GroundRay ray(from, to, rb->body_.get(), mask, true);
   world.bulletWorld()->rayTest(from, to, ray);
+  if (!ray.hasHit()) {
+    // The GJK cast now and then misses long thin boxes outright; the default cast does not.
+    ray = GroundRay(from, to, rb->body_.get(), mask, false);
+    world.bulletWorld()->rayTest(from, to, ray);
+  }
 
   const bool wasGrounded = grounded_;
   grounded_ = ray.hasHit();

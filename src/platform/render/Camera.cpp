@@ -1,8 +1,35 @@
 #include "platform/render/Camera.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/UIStage.h"
 
 namespace engine {
+namespace {
+
+// Live cameras in the order they were enabled; a camera leaves the list when it is disabled, which
+// also happens before it is destroyed.
+std::vector<Handle<Camera>>& LiveCameras() {
+  static auto* cameras = new std::vector<Handle<Camera>>();
+  return *cameras;
+}
+
+bool g_renderPassInstalled = false;
+
+// A point exactly in the camera plane has no projection; keep it finite.
+float SafeDepth(float z) {
+  constexpr float kMin = 1e-6f;
+  if (std::fabs(z) >= kMin) return z;
+  return z < 0 ? -kMin : kMin;
+}
+
+}  // namespace
 
 Camera* Camera::main() {
   for (GameObject* go : GameObject::FindGameObjectsWithTag("MainCamera")) {
@@ -13,11 +40,106 @@ Camera* Camera::main() {
   return nullptr;
 }
 
+std::vector<Camera*> Camera::allCameras() {
+  std::vector<Camera*> out;
+  auto& live = LiveCameras();
+  live.erase(std::remove_if(live.begin(), live.end(), [](const Handle<Camera>& h) { return !h; }),
+             live.end());
+  for (const Handle<Camera>& h : live)
+    if (h->isActiveAndEnabled()) out.push_back(h.Get());
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  return out;
+}
+
 void Camera::Render() {
   GameObject* go = gameObject();
   if (!go) return;
-  for (Component* c : go->GetComponents<Component>()) c->OnPreRender();
-  for (Component* c : go->GetComponents<Component>()) c->OnPostRender();
+  // Handles, because a hook may destroy a sibling component at once.
+  std::vector<Handle<Component>> hooks;
+  for (Component* c : go->GetComponents<Component>()) hooks.emplace_back(c);
+  for (const auto& h : hooks)
+    if (Component* c = h.Get(); c && c->enabled()) c->OnPreRender();
+  for (const auto& h : hooks)
+    if (Component* c = h.Get(); c && c->enabled()) c->OnPostRender();
+}
+
+void Camera::RenderAll() {
+  std::vector<Handle<Camera>> order;
+  for (Camera* cam : allCameras()) order.emplace_back(cam);
+  for (const auto& h : order)
+    if (Camera* cam = h.Get(); cam && cam->isActiveAndEnabled()) cam->Render();
+}
+
+void Camera::InstallRenderPass() {
+  if (g_renderPassInstalled) return;
+  g_renderPassInstalled = true;
+  Engine::AddFrameCallback(FramePhase::Render, 0, [](float) { Camera::RenderAll(); });
+}
+
+void Camera::OnEnable() {
+  InstallRenderPass();
+  LiveCameras().emplace_back(this);
+}
+
+void Camera::OnDisable() {
+  auto& live = LiveCameras();
+  live.erase(std::remove_if(live.begin(), live.end(),
+                            [this](const Handle<Camera>& h) { return !h || h.Get() == this; }),
+             live.end());
+}
+
+Vector2 Camera::screenSize() {
+  Vector2 s = ui::UIStage::Instance().screenSize();
+  return {std::max(1.0f, s.x), std::max(1.0f, s.y)};
+}
+int Camera::pixelWidth() const { return static_cast<int>(screenSize().x); }
+int Camera::pixelHeight() const { return static_cast<int>(screenSize().y); }
+float Camera::aspect() const {
+  Vector2 s = screenSize();
+  return s.x / s.y;
+}
+
+Vector2 Camera::HalfExtents() const {
+  const float halfHeight = orthographic ? orthographicSize : std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+  return {halfHeight * aspect(), halfHeight};
+}
+
+Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
+  const Transform* t = transform();
+  if (!t) return {};
+  // Position and rotation only: the scale of a camera node does not change what it sees.
+  Vector3 local = Quaternion::Inverse(t->rotation()) * (world - t->position());
+  Vector2 half = HalfExtents();
+  const float d = orthographic ? 1.0f : SafeDepth(local.z);
+  return {0.5f + 0.5f * local.x / (d * half.x), 0.5f + 0.5f * local.y / (d * half.y), local.z};
+}
+
+Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
+  const Transform* t = transform();
+  if (!t) return {};
+  Vector2 half = HalfExtents();
+  const float d = orthographic ? 1.0f : viewport.z;
+  Vector3 local{(viewport.x * 2 - 1) * half.x * d, (viewport.y * 2 - 1) * half.y * d, viewport.z};
+  return t->position() + t->rotation() * local;
+}
+
+Vector3 Camera::ViewportToScreenPoint(const Vector3& viewport) const {
+  Vector2 s = screenSize();
+  return {viewport.x * s.x, viewport.y * s.y, viewport.z};
+}
+
+Vector3 Camera::ScreenToViewportPoint(const Vector3& screen) const {
+  Vector2 s = screenSize();
+  return {screen.x / s.x, screen.y / s.y, screen.z};
+}
+
+Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
+  return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
+
+Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
+  return ViewportToWorldPoint(ScreenToViewportPoint(screen));
 }
 
 }  // namespace engine

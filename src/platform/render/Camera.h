@@ -1,8 +1,15 @@
 #pragma once
-// A camera renders the scene from its object's node. The main camera is the first enabled camera on
-// an active object tagged "MainCamera". Rendering a camera raises OnPreRender and OnPostRender on the
-// components of its object, so they can change render settings for that camera only.
+// A camera renders the scene from its object's node, looking along the node's +z. The main camera is
+// the first enabled camera on an active object tagged "MainCamera". Rendering a camera raises
+// OnPreRender and OnPostRender on the components of its object, so they can change render settings
+// for that camera only.
+//
+// Screen space is in pixels with the origin at the bottom left, the size the UI stage reports (the
+// window's drawable size, or the headless default). Viewport space is the same rectangle as 0..1.
+// In both, z is the distance in world units in front of the camera (negative behind it).
 #include "platform/core/Component.h"
+#include "platform/core/Vector2.h"
+#include "platform/core/Vector3.h"
 
 namespace engine {
 
@@ -11,13 +18,45 @@ class Camera : public Component {
   float fieldOfView = 60;  // vertical, degrees
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
+  bool orthographic = false;
+  float orthographicSize = 5;  // half the view height in world units, when orthographic
+  float depth = 0;             // cameras render in ascending depth, later-enabled first on ties
 
   // Null when there is none.
   static Camera* main();
+  // Enabled cameras on active objects, in render order.
+  static std::vector<Camera*> allCameras();
 
-  // One render of this camera: OnPreRender on the object's components, the draw, OnPostRender.
-  // The headless null renderer runs the same sequence without drawing.
+  // One render of this camera: OnPreRender on the object's enabled components, the draw,
+  // OnPostRender. The headless null renderer runs the same sequence without drawing.
   void Render();
+  // Renders every enabled camera on an active object once, in render order. The frame loop runs this
+  // after LateUpdate and deferred destruction.
+  static void RenderAll();
+  // Hooks RenderAll into the frame loop's render phase; later calls do nothing. Enabling any camera
+  // does it too, so a scene with a camera is always rendered.
+  static void InstallRenderPass();
+
+  // The screen in pixels.
+  static Vector2 screenSize();
+  int pixelWidth() const;
+  int pixelHeight() const;
+  float aspect() const;
+
+  Vector3 WorldToViewportPoint(const Vector3& world) const;
+  Vector3 ViewportToWorldPoint(const Vector3& viewport) const;
+  Vector3 WorldToScreenPoint(const Vector3& world) const;
+  // `screen.z` is the distance in front of the camera of the plane the point lies on.
+  Vector3 ScreenToWorldPoint(const Vector3& screen) const;
+  Vector3 ScreenToViewportPoint(const Vector3& screen) const;
+  Vector3 ViewportToScreenPoint(const Vector3& viewport) const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  // Half extents of the view at distance 1 (perspective) or in world units (orthographic).
+  Vector2 HalfExtents() const;
 };
 
 }  // namespace engine

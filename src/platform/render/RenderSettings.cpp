@@ -6,6 +6,7 @@ namespace {
 struct Settings {
   bool fog = false;
   Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
+  MaterialRef skybox;
 };
 
 Settings& S() {
@@ -19,6 +20,8 @@ bool RenderSettings::fog() { return S().fog; }
 void RenderSettings::SetFog(bool enabled) { S().fog = enabled; }
 Color RenderSettings::fogColor() { return S().fogColor; }
 void RenderSettings::SetFogColor(const Color& color) { S().fogColor = color; }
+MaterialRef RenderSettings::skybox() { return S().skybox; }
+void RenderSettings::SetSkybox(MaterialRef material) { S().skybox = std::move(material); }
 void RenderSettings::Reset() { S() = Settings{}; }
 
 }  // namespace engine

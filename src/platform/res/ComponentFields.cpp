@@ -1,5 +1,7 @@
 #include "platform/res/ComponentFields.h"
 
+#include <fmt/format.h>
+
 #include <map>
 
 namespace engine {
@@ -42,6 +44,33 @@ std::string_view FieldKindName(FieldKind kind) {
       return "object reference list";
   }
   return "?";
+}
+
+std::function<std::string(const float&)> AtLeast(float min) {
+  return [min](const float& v) { return v >= min ? std::string() : fmt::format("must be at least {}", min); };
+}
+
+std::function<std::string(const float&)> Above(float min) {
+  return [min](const float& v) { return v > min ? std::string() : fmt::format("must be above {}", min); };
+}
+
+std::function<std::string(const int&)> IntIn(int min, int max) {
+  return [min, max](const int& v) {
+    return v >= min && v <= max ? std::string() : fmt::format("must be in {}..{}", min, max);
+  };
+}
+
+std::function<std::string(const float&)> FloatIn(float min, float max) {
+  return [min, max](const float& v) {
+    return v >= min && v <= max ? std::string() : fmt::format("must be in {}..{}", min, max);
+  };
+}
+
+std::function<std::string(const Vector3&)> AxisFlags() {
+  return [](const Vector3& v) {
+    auto flag = [](float f) { return f == 0.0f || f == 1.0f; };
+    return flag(v.x) && flag(v.y) && flag(v.z) ? std::string() : std::string("each axis must be 0 or 1");
+  };
 }
 
 void ComponentFields::Declare(std::string_view typeName, std::vector<FieldInfo> fields) {

@@ -3,6 +3,12 @@
 // type declares its fields once, next to its ComponentRegistry registration:
 //   ComponentFields::Declare("Spinner", {Field("speed", &Spinner::speed)});
 // Member types map to field kinds; references to other scene objects are Handle<GameObject>.
+// Types that keep their state private and react to changes (physics bodies rebuild, animators
+// restart) expose setters instead:
+//   Property("mass", &Rigidbody::SetMass, AtLeast(0.0f))
+//   Property<ParticleSystem, int>("simulationSpace", [](ParticleSystem& p, int v) {...}, IntIn(0, 1))
+// A check turns a value away before it is set; the prefab loader logs its text with the file, the
+// object and the field, and the component keeps its default.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -47,6 +53,8 @@ struct FieldInfo {
   FieldKind kind;
   // Called with a value whose alternative matches `kind`.
   std::function<void(Component&, FieldValue&&)> set;
+  // Empty when the value is acceptable, else why not (the value is then not set). May be empty.
+  std::function<std::string(const FieldValue&)> check;
 };
 
 namespace detail {
@@ -88,15 +96,75 @@ constexpr FieldKind KindOf() {
 // A field bound to a data member of T.
 template <class T, class V>
 FieldInfo Field(std::string name, V T::*member) {
-  return FieldInfo{std::move(name), detail::KindOf<V>(), [member](Component& c, FieldValue&& v) {
+  return FieldInfo{std::move(name),
+                   detail::KindOf<V>(),
+                   [member](Component& c, FieldValue&& v) {
                      if (auto* self = dynamic_cast<T*>(&c))
                        if (auto* value = std::get_if<V>(&v)) self->*member = std::move(*value);
-                   }};
+                   },
+                   {}};
 }
+
+namespace detail {
+template <class T, class V, class F>
+FieldInfo MakeProperty(std::string name, F apply, std::function<std::string(const V&)> check) {
+  FieldInfo info{std::move(name),
+                 KindOf<V>(),
+                 [apply](Component& c, FieldValue&& v) {
+                   if (auto* self = dynamic_cast<T*>(&c))
+                     if (auto* value = std::get_if<V>(&v)) apply(*self, std::move(*value));
+                 },
+                 {}};
+  if (check)
+    info.check = [check](const FieldValue& v) -> std::string {
+      auto* value = std::get_if<V>(&v);
+      return value ? check(*value) : std::string();
+    };
+  return info;
+}
+}  // namespace detail
+
+// A field written through a setter such as `void SetSize(const Vector3&)`; `check` may refuse values.
+template <class T, class P, class R>
+FieldInfo Property(std::string name, R (T::*setter)(P),
+                   std::function<std::string(const std::remove_cvref_t<P>&)> check = {}) {
+  using V = std::remove_cvref_t<P>;
+  return detail::MakeProperty<T, V>(
+      std::move(name), [setter](T& self, V&& v) { (self.*setter)(std::move(v)); }, std::move(check));
+}
+
+// A field written by `apply(T&, V)`, for values that map onto several members or an enumeration.
+template <class T, class V, class F>
+FieldInfo Property(std::string name, F apply, std::function<std::string(const V&)> check = {}) {
+  return detail::MakeProperty<T, V>(
+      std::move(name), [apply](T& self, V&& v) { apply(self, std::move(v)); }, std::move(check));
+}
+
+// A data member with a check.
+template <class T, class V>
+FieldInfo Field(std::string name, V T::*member,
+                std::function<std::string(const std::type_identity_t<V>&)> check) {
+  FieldInfo info = Field(std::move(name), member);
+  info.check = [check](const FieldValue& v) -> std::string {
+    auto* value = std::get_if<V>(&v);
+    return value && check ? check(*value) : std::string();
+  };
+  return info;
+}
+
+// Common checks.
+std::function<std::string(const float&)> AtLeast(float min);
+std::function<std::string(const float&)> Above(float min);
+std::function<std::string(const int&)> IntIn(int min, int max);
+std::function<std::string(const float&)> FloatIn(float min, float max);
+// Every component of a Vector3 is 0 or 1 (per-axis switches).
+std::function<std::string(const Vector3&)> AxisFlags();
 
 class ComponentFields {
  public:
-  // Replaces an earlier declaration of the same type name.
+  // Replaces an earlier declaration of the same type name. Pointers from Find into the replaced
+  // list die with it, and a prefab copy being built holds such pointers: declare once (check with
+  // Find first) rather than on every registration call.
   static void Declare(std::string_view typeName, std::vector<FieldInfo> fields);
   // Null when the type declared no field of that name.
   static const FieldInfo* Find(std::string_view typeName, std::string_view field);

@@ -13,6 +13,8 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/res/ComponentFields.h"
+#include "platform/res/JsonValues.h"
+#include "platform/res/Resources.h"
 
 namespace engine {
 namespace {
@@ -33,69 +35,9 @@ std::function<int(std::string_view)>& LayerResolver() {
   return resolver;
 }
 
-// Numbers beyond float range are refused rather than turned into infinities.
-std::optional<float> Number(const json& j) {
-  if (!j.is_number()) return std::nullopt;
-  const double d = j.get<double>();
-  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return std::nullopt;
-  return static_cast<float>(d);
-}
-
-std::optional<Vector3> ToVector3(const json& j) {
-  if (j.is_array() && j.size() == 3) {
-    auto x = Number(j[0]), y = Number(j[1]), z = Number(j[2]);
-    if (x && y && z) return Vector3(*x, *y, *z);
-  } else if (j.is_object()) {
-    Vector3 v;
-    for (auto& [key, value] : j.items()) {
-      auto n = Number(value);
-      if (!n) return std::nullopt;
-      if (key == "x")
-        v.x = *n;
-      else if (key == "y")
-        v.y = *n;
-      else if (key == "z")
-        v.z = *n;
-      else
-        return std::nullopt;
-    }
-    return v;
-  }
-  return std::nullopt;
-}
-
-// "#RRGGBB[AA]", [r, g, b(, a)] or {"r":..,"g":..,"b":..,"a":..} with channels in 0..1.
-std::optional<Color> ToColor(const json& j) {
-  Color c;
-  if (j.is_string()) {
-    if (Color::TryParseHtml(j.get_ref<const std::string&>().c_str(), c)) return c;
-  } else if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
-    std::array<float, 4> ch{0, 0, 0, 1};
-    for (size_t i = 0; i < j.size(); ++i) {
-      auto n = Number(j[i]);
-      if (!n) return std::nullopt;
-      ch[i] = *n;
-    }
-    return Color(ch[0], ch[1], ch[2], ch[3]);
-  } else if (j.is_object()) {
-    for (auto& [key, value] : j.items()) {
-      auto n = Number(value);
-      if (!n) return std::nullopt;
-      if (key == "r")
-        c.r = *n;
-      else if (key == "g")
-        c.g = *n;
-      else if (key == "b")
-        c.b = *n;
-      else if (key == "a")
-        c.a = *n;
-      else
-        return std::nullopt;
-    }
-    return c;
-  }
-  return std::nullopt;
-}
+using json_values::Number;
+using json_values::ToColor;
+using json_values::ToVector3;
 
 class Parser {
  public:
@@ -230,7 +172,10 @@ class Parser {
         else
           Error(out.path, field, "expected an integer in 3..128");
       } else if (key == "material") {
-        Material(v, out.path, mesh.material);
+        if (v.is_string())
+          mesh.materialPath = v.get<std::string>();
+        else
+          Material(v, out.path, mesh.material);
       } else {
         Error(out.path, field, "unknown key ignored");
       }
@@ -239,7 +184,7 @@ class Parser {
   }
 
   void Material(const json& v, const std::string& path, engine::Material& m) {
-    if (!v.is_object()) return Error(path, "mesh.material", "expected an object");
+    if (!v.is_object()) return Error(path, "mesh.material", "expected an object or a material resource path");
     for (auto& [key, value] : v.items()) {
       if (!key.empty() && key[0] == '_') continue;
       if (key == "color") {
@@ -323,7 +268,16 @@ class Builder {
     if (node.scale) tr->SetLocalScale(*node.scale);
     if (node.mesh) {
       if (auto* mesh = go->AddComponent<PrimitiveMesh>()) mesh->Build(node.mesh->shape, node.mesh->params);
-      if (auto* renderer = go->AddComponent<MeshRenderer>()) renderer->material = node.mesh->material;
+      if (auto* renderer = go->AddComponent<MeshRenderer>()) {
+        renderer->material = node.mesh->material;
+        if (!node.mesh->materialPath.empty()) {
+          if (auto shared = Resources::LoadMaterial(node.mesh->materialPath))
+            renderer->SetSharedMaterial(std::move(shared));
+          else
+            Log::Errorf("prefab {}: object {}: field mesh.material: no material {}; default kept", t.source(),
+                        node.path, node.mesh->materialPath);
+        }
+      }
     }
     for (const auto& spec : node.components) {
       if (!ComponentRegistry::IsRegistered(spec.type)) {
@@ -376,6 +330,13 @@ class Builder {
                   p.field->name,
                   error.empty() ? "expected " + std::string(FieldKindName(p.field->kind)) : error);
       return;
+    }
+    if (p.field->check) {
+      if (std::string why = p.field->check(*value); !why.empty()) {
+        Log::Errorf("prefab {}: object {}: field {}.{}: {}; skipped", t.source(), p.node->path, p.type,
+                    p.field->name, why);
+        return;
+      }
     }
     p.field->set(*p.component, std::move(*value));
   }
@@ -468,6 +429,23 @@ class Builder {
 }  // namespace
 
 void RegisterResComponents() {
+  // Declared once: a copy being built holds pointers into the table.
+  if (!ComponentFields::Find("MeshRenderer", "color"))
+    ComponentFields::Declare(
+        "MeshRenderer",
+        {Property<MeshRenderer, Color>("color",
+                                       [](MeshRenderer& r, const Color& c) { r.material.color = c; }),
+         Property<MeshRenderer, std::string>(
+             "texture", [](MeshRenderer& r, const std::string& t) { r.material.texture = t; }),
+         Property<MeshRenderer, std::string>(
+             "material",
+             [](MeshRenderer& r, const std::string& path) {
+               r.SetSharedMaterial(Resources::LoadMaterial(path));
+             },
+             [](const std::string& path) {
+               return Resources::LoadMaterial(path) ? std::string() : "no material " + path;
+             }),
+         Property<MeshRenderer, bool>("enabled", [](MeshRenderer& r, bool v) { r.SetEnabled(v); })});
   if (!ComponentRegistry::IsRegistered("PrimitiveMesh"))
     ComponentRegistry::Register<PrimitiveMesh>("PrimitiveMesh");
   if (!ComponentRegistry::IsRegistered("MeshRenderer"))

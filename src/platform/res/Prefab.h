@@ -29,6 +29,7 @@ struct PrefabNode {
     PrimitiveShape shape = PrimitiveShape::Box;
     PrimitiveParams params;
     Material material;
+    std::string materialPath;  // a material resource (Resources::LoadMaterial) instead of `material`
   };
 
   std::string path;  // "Root/Child" inside its file, for log lines

@@ -1,14 +1,19 @@
 #pragma once
 // The resource store: content by resource path (no extension) below the content directory. Scene
 // object templates are found by path in a registry that the prefab loader and tests fill; audio clips
-// are WAV files (`<content>/<path>.wav`); texts are read as they are.
+// are WAV files (`<content>/<path>.wav`); texts are read as they are. Animation clips, animator
+// controllers, materials and text assets are looked for in `<content>/res/` first, then below the
+// content root, loaded once and shared; a missing or broken file gives null and one log line.
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/anim/AnimationClip.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/res/Material.h"
+#include "platform/res/TextAsset.h"
 #include "platform/res/Texture2D.h"
 
 namespace engine {
@@ -16,6 +21,8 @@ namespace engine {
 class GameObject;
 class Transform;
 class PrefabTemplate;
+struct AnimatorController;
+using AnimatorControllerRef = std::shared_ptr<const AnimatorController>;
 
 class Resources {
  public:
@@ -44,6 +51,18 @@ class Resources {
   static AudioClipRef LoadAudioClip(std::string_view path);
   // The file `<content>/<path>` (the path names its extension) as text; nullopt when missing.
   static std::optional<std::string> LoadText(std::string_view path);
+
+  // `<path>.anim.json` (clip JSON in src/platform/anim/README.md). A clip without a "name" takes
+  // the file's name ("Anim/Robot/Walk" -> "Walk").
+  static ClipPtr LoadAnimationClip(std::string_view path);
+  // `<path>.controller.json`. A state's "clip" is a clip resource: a bare name is taken from the
+  // controller's folder ("Walk" in "Anim/Robot/Robot" -> "Anim/Robot/Walk"), a name with a "/" is
+  // a full resource path. A clip that cannot be loaded is logged and the state holds the pose.
+  static AnimatorControllerRef LoadAnimatorController(std::string_view path);
+  // `<path>.mat.json`: {"color": "#RRGGBB[AA]" or [r, g, b(, a)], "texture": "<png resource>"}.
+  static MaterialRef LoadMaterial(std::string_view path);
+  // The first of `<path>.json`, `<path>.txt`, `<path>.bytes`, `<path>` that exists.
+  static TextAssetRef LoadTextAsset(std::string_view path);
 
   // Forgets cached clips, textures, prefabs and registered templates (tests, content reloads).
   static void Clear();

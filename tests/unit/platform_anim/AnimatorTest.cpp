@@ -194,9 +194,21 @@ TEST_F(AnimTest, RootMotionMovesTheObjectAlongItsAxesAcrossLoops) {
   EXPECT_NEAR(rig->transform()->position().x, 5.0f, 1e-3f);
   EXPECT_NEAR(rig->transform()->position().z, 0.0f, 1e-3f);
 
+  // Off, the clip plays in place: the object stays where it is, also through a cross-fade into and
+  // out of the walk.
   a->applyRootMotion = false;
-  a->Evaluate(0.25f);  // 2.75 s -> 0.75 s into the clip, written as a position
-  EXPECT_NEAR(rig->transform()->localPosition().z, 1.5f, 1e-3f);
+  a->Evaluate(0.25f);
+  EXPECT_NEAR(rig->transform()->position().x, 5.0f, 1e-3f);
+  EXPECT_NEAR(rig->transform()->localPosition().z, 0.0f, 1e-3f);
+  AnimatorLayer withIdle = base;
+  withIdle.states.insert(withIdle.states.begin(), AnimatorState{"idle", nullptr, 1.0f, true});
+  a->SetLayers({withIdle});
+  a->CrossFade("walk", 1.0f);
+  for (int i = 0; i < 6; ++i) {
+    a->Evaluate(0.25f);
+    EXPECT_NEAR(rig->transform()->position().x, 5.0f, 1e-3f) << i;
+    EXPECT_NEAR(rig->transform()->position().z, 0.0f, 1e-3f) << i;
+  }
 }
 
 TEST_F(AnimTest, DeactivatingTheObjectResetsStateButDisablingTheComponentKeepsIt) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -249,6 +250,35 @@ TEST_F(PhysicsTest, BoxCastSweepsAndRespectsMaskAndTriggers) {
   EXPECT_NEAR(hit.distance, 9.0f, 0.05f);
   EXPECT_FALSE(
       Physics::BoxCast({0, 0, 0}, {0.5f, 0.5f, 0.5f}, {0, 0, 1}, hit, Quaternion::identity, 100.0f, 1 << 20));
+}
+
+TEST_F(PhysicsTest, RaysDoNotMissALongThinBox) {
+  Box("road", {0, -0.5f, 200}, {40, 1, 600});
+  int missed = 0, missedAll = 0;
+  for (float x : {-0.8f, 0.0f, 0.8f})
+    for (float z = -2.0f; z <= 2.0f; z += 0.25f) {
+      RaycastHit hit;
+      if (!Physics::Raycast({x, 0.45f, z}, Vector3::down, hit, 0.65f) || std::abs(hit.point.y) > 0.01f)
+        ++missed;
+      if (Physics::RaycastAll({x, 0.45f, z}, Vector3::down, 0.65f).size() != 1) ++missedAll;
+    }
+  EXPECT_EQ(missed, 0);
+  EXPECT_EQ(missedAll, 0);
+}
+
+TEST_F(PhysicsTest, BoxCastIgnoresWhatItOverlapsAtTheStart) {
+  // A look-ahead box reaching into the road, cast across the seam between two road blocks.
+  Box("road1", {0, -0.5f, 20}, {12, 1, 40});
+  Box("road2", {0, -0.5f, 60}, {12, 1, 40});
+  RaycastHit hit;
+  const Vector3 start{0, 0.9f, 40}, half{0.45f, 1.9f, 0.45f};
+  EXPECT_FALSE(Physics::BoxCast(start, half, {0, 0, 1}, hit, Quaternion::identity, 1.0f)) << hit.distance;
+  EXPECT_FALSE(Physics::BoxCast({0, 0.9f, 39.7f}, half, {0, 0, 1}, hit, Quaternion::identity, 1.0f))
+      << hit.distance;
+  GameObject* wall = Box("wall", {0, 1, 45}, {1, 2, 1});
+  ASSERT_TRUE(Physics::BoxCast(start, half, {0, 0, 1}, hit, Quaternion::identity, 10.0f));
+  EXPECT_EQ(hit.collider, wall->GetComponent<Collider>());
+  EXPECT_NEAR(hit.distance, 4.05f, 0.05f);
 }
 
 TEST_F(PhysicsTest, MeshColliderIsStaticGround) {

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "ResFixture.h"
+#include "platform/anim/AnimComponents.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/PhysicsComponents.h"
+#include "platform/physics/PhysicsLayers.h"
 #include "platform/res/MeshRenderer.h"
 #include "platform/res/Prefab.h"
 #include "platform/res/PrimitiveMesh.h"
@@ -262,6 +265,17 @@ namespace {
 TEST_F(ResTest, ShippedPrefabsBuildCleanly) {
   const std::filesystem::path content(ROADBRAWL_CONTENT_DIR);
   Resources::SetContentRoot(content);
+  // The platform's own types are checked field by field here; game and camera types are registered
+  // elsewhere, so only their absence is forgiven.
+  engine::PhysicsLayers::Instance().ResetToDefaults();
+  engine::RegisterPhysicsComponents();
+  engine::RegisterAnimComponents();
+  auto platformErrors = [](const engine::LogCapture& cap) {
+    std::vector<std::string> out;
+    for (const std::string& line : cap.Errors())
+      if (line.find("unknown component type ") == std::string::npos) out.push_back(line);
+    return out;
+  };
   int count = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(content / "res")) {
     const std::string file = entry.path().generic_string();
@@ -274,7 +288,7 @@ TEST_F(ResTest, ShippedPrefabsBuildCleanly) {
     SCOPED_TRACE(path);
     engine::LogCapture cap;
     EXPECT_NE(Resources::Instantiate(path), nullptr);
-    EXPECT_TRUE(cap.Errors().empty()) << ::testing::PrintToString(cap.Errors());
+    EXPECT_TRUE(platformErrors(cap).empty()) << ::testing::PrintToString(platformErrors(cap));
     ++count;
   }
   EXPECT_GT(count, 0);

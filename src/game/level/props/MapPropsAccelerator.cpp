@@ -1,0 +1,10 @@
+#include "game/level/props/MapPropsAccelerator.h"
+
+namespace game {
+
+void MapPropsAccelerator::Enter() {
+  SetRunning(true);
+  autoDestory = false;
+}
+
+}  // namespace game

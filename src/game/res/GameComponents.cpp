@@ -1,0 +1,23 @@
+#include "game/res/GameComponents.h"
+
+#include "game/battle/BattleComponents.h"
+#include "game/level/LevelComponents.h"
+#include "game/level/props/PropComponents.h"
+#include "platform/anim/AnimComponents.h"
+#include "platform/physics/PhysicsComponents.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/res/Prefab.h"
+
+namespace game {
+
+void RegisterAllComponents() {
+  engine::RegisterResComponents();
+  engine::RegisterAnimComponents();
+  engine::RegisterPhysicsComponents();
+  engine::RegisterRenderComponents();
+  RegisterLevelComponents();
+  RegisterPropComponents();
+  RegisterBattleComponents();
+}
+
+}  // namespace game
