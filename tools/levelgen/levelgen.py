@@ -189,7 +189,7 @@ def block_prefab(slug, n):
     while z < length - 3:
         for sx in (-1, 1):
             name = names[(k + (0 if sx < 0 else 1) + n) % len(names)]
-            x = sx * (ROAD_HALF_WIDTH + 5 + rng.uniform(0, 12))
+            x = sx * (ROAD_HALF_WIDTH + 9 + rng.uniform(0, 12))  # clear of the walls even for dunes
             children.append({"prefab": f"Map/{slug}/Scenery/{name}", "name": f"{name}_{k}_{'LR'[sx > 0]}",
                              "position": [r2(x), 0, r2(z + rng.uniform(-2, 2))],
                              "rotation": [0, r2(rng.uniform(0, 360)), 0]})
@@ -249,8 +249,19 @@ def free_gap(blockers, z0, z1):
     return max(best, DRIVABLE - edge)
 
 
+DEADLY = ("spikes", "mine")
+DEADLY_SPACING = 30.0  # z between deadly props, so that a car can always change lanes between them
+
+
 def fits(layout, extra):
-    """Whether the blockers of `extra` keep a car-wide gap everywhere near them."""
+    """Whether the blockers of `extra` keep a car-wide gap everywhere near them, and its deadly props
+    leave room to change lanes."""
+    dead_z = [z for (k, _, _, z, _) in layout.props if k in DEADLY]
+    for (k, _, _, z, _) in extra:
+        if k in DEADLY:
+            if any(abs(z - dz) < DEADLY_SPACING for dz in dead_z):
+                return False
+            dead_z.append(z)
     blockers = layout.blockers() + [(x, z, PROPS[k][1], PROPS[k][2]) for (k, x, _, z, _) in extra
                                     if PROPS[k][1] > 0]
     for (k, x, _, z, _) in extra:

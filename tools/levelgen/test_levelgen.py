@@ -94,6 +94,10 @@ class Layouts(unittest.TestCase):
                     n = int(b["path"].rsplit("_", 1)[1])
                     self.assertEqual(b["len"], levelgen.BLOCK_LENGTHS[n])
                 self.assertGreater(blocks[-1]["z"] + blocks[-1]["len"], max(ends) + 40)
+                # Room to change lanes between deadly props.
+                dead = sorted(p["pos"]["z"] for p in props if "/Dead/" in p["path"])
+                for a, b in zip(dead, dead[1:]):
+                    self.assertGreaterEqual(b - a, levelgen.DEADLY_SPACING)
                 # A car-wide way through every blocker.
                 blockers = [(p["pos"]["x"], p["pos"]["z"]) + footprint(p["path"]) for p in props]
                 blockers = [b for b in blockers if b[2] > 0]

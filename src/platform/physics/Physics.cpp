@@ -144,15 +144,17 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
   PhysicsWorld& w = PhysicsWorld::Instance();
   w.Sync();
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-  ClosestRay cb(from, to, layerMask, WantTriggers(triggers));
-  w.bulletWorld()->rayTest(from, to, cb);
-  if (!cb.hasHit()) {
-    cb = ClosestRay(from, to, layerMask, WantTriggers(triggers), false);
-    w.bulletWorld()->rayTest(from, to, cb);
+  ClosestRay gjk(from, to, layerMask, WantTriggers(triggers));
+  w.bulletWorld()->rayTest(from, to, gjk);
+  ClosestRay plain(from, to, layerMask, WantTriggers(triggers), false);
+  const ClosestRay* cb = &gjk;
+  if (!gjk.hasHit()) {
+    w.bulletWorld()->rayTest(from, to, plain);
+    cb = &plain;
   }
-  if (!cb.hasHit()) return false;
-  Fill(hit, cb.m_collisionObject, cb.child, cb.m_hitPointWorld, cb.m_hitNormalWorld,
-       static_cast<float>(cb.m_closestHitFraction) * length);
+  if (!cb->hasHit()) return false;
+  Fill(hit, cb->m_collisionObject, cb->child, cb->m_hitPointWorld, cb->m_hitNormalWorld,
+       static_cast<float>(cb->m_closestHitFraction) * length);
   return true;
 }
 

@@ -101,13 +101,14 @@ void WheelCollider::Simulate(float dt) {
   PhysicsWorld& world = PhysicsWorld::Instance();
   const btVector3 from = ToBt(top), to = ToBt(top - up * length);
   const int mask = static_cast<int>(PhysicsLayers::Instance().CollisionMask(gameObject()->layer()));
-  GroundRay ray(from, to, rb->body_.get(), mask, true);
-  world.bulletWorld()->rayTest(from, to, ray);
-  if (!ray.hasHit()) {
+  GroundRay gjk(from, to, rb->body_.get(), mask, true);
+  world.bulletWorld()->rayTest(from, to, gjk);
+  GroundRay plain(from, to, rb->body_.get(), mask, false);
+  if (!gjk.hasHit()) {
     // The GJK cast now and then misses long thin boxes outright; the default cast does not.
-    ray = GroundRay(from, to, rb->body_.get(), mask, false);
-    world.bulletWorld()->rayTest(from, to, ray);
+    world.bulletWorld()->rayTest(from, to, plain);
   }
+  const GroundRay& ray = gjk.hasHit() ? gjk : plain;
 
   const bool wasGrounded = grounded_;
   grounded_ = ray.hasHit();

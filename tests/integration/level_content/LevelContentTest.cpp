@@ -2,9 +2,11 @@
 // loads without a fault on a road that carries the cars from behind the start to past the finish, and
 // the real prop prefabs behave once woken (loose pieces settle instead of bursting apart, a parked
 // van rests on the road, a walker strolls without jumping and falls as a rag doll, the ramp is a
-// boost surface, the finish line's effects wake, the camera rig has its animations).
+// boost surface, the finish line's effects wake, the camera rig has its animations); a car steered
+// only around deadly props drives a whole generated level to the finish.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -14,11 +16,13 @@
 #include "game/battle/BattleComponents.h"
 #include "game/battle/FollowCamera.h"
 #include "game/data/GameDataManager.h"
+#include "game/data/VehicleTables.h"
 #include "game/level/GameWorldUtils.h"
 #include "game/level/LevelComponents.h"
 #include "game/level/LevelRuntime.h"
 #include "game/level/props/PropComponents.h"
 #include "game/level/walkers/MapPropsWalker.h"
+#include "game/vehicles/CarHost.h"
 #include "platform/anim/AnimComponents.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/ParticleSystem.h"
@@ -29,6 +33,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsComponents.h"
@@ -37,6 +42,7 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderComponents.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/res/Prefab.h"
 #include "platform/res/Resources.h"
 
@@ -131,6 +137,9 @@ TEST_F(LevelContentTest, ALevelOfEveryThemeLoadsOnARoadFromStartToFinish) {
     engine::Engine::RunFrame(kStep);
     EXPECT_TRUE(cap.Errors().empty()) << cap.Errors().front();
 
+    // The theme's sky.
+    ASSERT_TRUE(engine::RenderSettings::skybox());
+    EXPECT_EQ(engine::RenderSettings::skybox(), engine::Resources::LoadMaterial(theme.skybox()));
     EXPECT_FALSE(runtime->mapBlocks.empty());
     for (const auto& prop : runtime->mapPropss) EXPECT_TRUE(prop);
     EXPECT_EQ(runtime->aiInitPos.size(), level->aiCars().size());
@@ -163,6 +172,114 @@ TEST_F(LevelContentTest, ALevelOfEveryThemeLoadsOnARoadFromStartToFinish) {
     ASSERT_TRUE(cam);
     EXPECT_EQ(cam->transform()->parent(), runtime->cameraRoot->Find("BreathCamera/ShakeCamera"));
     engine::DestroyImmediate(root);
+  }
+}
+
+// Holds a car body at race speed and steers round deadly props as a careful player would: it keeps its
+// lane while the lane is clear for a while ahead, and otherwise moves to the nearest lane it can reach
+// without crossing one; everything else in its way it simply rams.
+struct Autopilot : engine::Component {
+  static constexpr float kLanes[] = {-3.5f, 0.0f, 3.5f};
+  game::LevelRuntime* runtime = nullptr;
+  float speed = 15;
+  int lane = 1;
+
+  // No deadly prop overlaps the lane (car half width + prop half width) from just behind to `ahead`.
+  bool Clear(int l, float z, float ahead) const {
+    for (const auto& prop : runtime->mapPropss) {
+      game::MapProps* m = prop.Get();
+      if (!m || m->type() != game::MapPropsType::Dead) continue;
+      const Vector3 q = m->transform()->position();
+      if (q.z > z - 3 && q.z < z + ahead && std::abs(q.x - kLanes[l]) < 2.6f) return false;
+    }
+    return true;
+  }
+  void FixedUpdate() override {
+    auto* rb = GetComponent<engine::Rigidbody>();
+    if (!rb || !runtime) return;
+    const Vector3 p = transform()->position();
+    if (!Clear(lane, p.z, 20)) {
+      for (int step : {-1, 1, -2, 2}) {
+        const int to = lane + step;
+        if (to < 0 || to > 2) continue;
+        bool ok = true;
+        for (int l = std::min(lane, to); l <= std::max(lane, to); ++l)
+          if (l != lane) ok = ok && Clear(l, p.z, 14);
+        if (ok) {
+          lane = to;
+          break;
+        }
+      }
+    }
+    const float vx = std::clamp((kLanes[lane] - p.x) * 3.0f, -8.0f, 8.0f);
+    rb->SetVelocity({vx, rb->velocity().y, speed});
+  }
+};
+
+// Drives a host car with the autopilot through `level`; fails on death, on getting stuck, or when the
+// race does not complete exactly once.
+void DriveToTheFinish(const game::LevelBean& level, const game::ThemeBean& theme) {
+  GameObject* root = engine::Resources::Instantiate("LevelRoot");
+  ASSERT_TRUE(root);
+  auto* runtime = root->GetComponent<game::LevelRuntime>();
+  runtime->Load(level, theme, false);
+  int completed = 0;
+  runtime->onLevelCompleted.Add([&] { ++completed; });
+
+  game::CarAttributeBean attribute;
+  attribute.m_transformEnergy = 1000;  // stays a car
+  GameObject* body = GameObject::Create("host");
+  body->transform()->SetPosition({0, 0.6f, 0});
+  body->SetLayer(10);
+  body->AddComponent<engine::BoxCollider>()->SetSize({2, 1, 4});
+  auto* rb = body->AddComponent<engine::Rigidbody>();
+  rb->SetMass(1000);
+  rb->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
+  auto* host = body->AddComponent<game::CarHost>();
+  host->attribute = &attribute;
+  host->rigbody = rb;
+  auto* pilot = body->AddComponent<Autopilot>();
+  pilot->runtime = runtime;
+  engine::Handle<game::CarHost> hostHandle = host;
+  runtime->AddCar(host);
+  runtime->Play();
+
+  const int frames = static_cast<int>((runtime->totalLength + 20) / pilot->speed / kStep * 1.5f);
+  float lastZ = 0;
+  int stuckFrames = 0;
+  for (int frame = 0; frame < frames && hostHandle && completed == 0; ++frame) {
+    engine::Engine::RunFrame(kStep);
+    if (!hostHandle) break;
+    const float z = host->transform()->position().z;
+    printf("z %.2f x %.2f y %.2f lane %d\n", z, host->transform()->position().x,
+           host->transform()->position().y, pilot->lane);
+    stuckFrames = z - lastZ < 0.05f ? stuckFrames + 1 : 0;
+    ASSERT_LT(stuckFrames, 100) << "stuck at z " << z;
+    lastZ = z;
+  }
+  ASSERT_TRUE(hostHandle) << "the car died at z " << lastZ << ", reason "
+                          << runtime->statistics.hostDeadReason;
+  EXPECT_EQ(completed, 1);
+  EXPECT_FLOAT_EQ(runtime->gameProgress, 1);
+  EXPECT_GT(host->energy(), 3);  // energy pickups along the way
+  EXPECT_GT(host->transform()->position().y, 0);
+  EXPECT_LT(std::abs(host->transform()->position().x), 5.3f);
+  engine::DestroyImmediate(body);
+  engine::DestroyImmediate(root);
+}
+
+TEST_F(LevelContentTest, AHostCarDrivesTheHardestLevelOfEveryThemeToTheFinish) {
+  // The last normal level of a theme has the most and the hardest props of it.
+  const auto& data = game::GameDataManager::Instance();
+  for (const game::ThemeBean& theme : data.ThemeContainer.getList()) {
+    const game::LevelBean* level = nullptr;
+    for (int id : theme.levels())
+      if (const game::LevelBean* l = data.LevelContainer.GetBean(id);
+          l && l->type() == game::LevelType::Normal)
+        level = l;
+    ASSERT_TRUE(level) << "theme " << theme.id();
+    SCOPED_TRACE("level " + std::to_string(level->id()));
+    DriveToTheFinish(*level, theme);
   }
 }
 
@@ -286,6 +403,7 @@ TEST_F(LevelContentTest, WalkerStrollsAndFallsAsARagDoll) {
   const float startZ = pelvis->position().z;
   walker->Death({0, 0, 12});
   EXPECT_TRUE(skeleton->gameObject()->activeSelf());
+  EXPECT_FALSE(go->transform()->Find("Body")->gameObject()->activeSelf());  // the rag doll replaces it
   Seconds(3);
   EXPECT_GT(pelvis->position().z, startZ + 1);
   EXPECT_GT(pelvis->position().y, 0);  // lies on the road, not below it

@@ -56,7 +56,8 @@ void MapPropsVehicle::Burst(const Car& car) {
     const float wx = engine::Random::Range(-kPieceSpin, kPieceSpin);
     const float wy = engine::Random::Range(-kPieceSpin, kPieceSpin);
     const float wz = engine::Random::Range(-kPieceSpin, kPieceSpin);
-    body->SetAngularVelocity(engine::Vector3::ClampMagnitude({wx, wy, wz}, kMaxPieceSpin));
+    // The body's angular speed limit keeps the spin sane; the draw picks its axis.
+    body->SetAngularVelocity({wx, wy, wz});
   }
 
   engine::Transform* effectParent = runtime ? runtime->transform() : nullptr;

@@ -13,9 +13,6 @@ class MapPropsVehicle : public MapProps {
   static constexpr float kPieceDrag = 0.2f;
   static constexpr float kPieceAngularDrag = 0.1f;
   static constexpr float kPieceSpin = 111100.0f;  // bound of each angular velocity component
-  // Engines cap a body's spin (7 rad/s by default); the huge range above only picks a direction.
-  // Our physics has no cap, and unbounded spin of touching pieces blows the solver up.
-  static constexpr float kMaxPieceSpin = 7.0f;
   static constexpr float kEffectLifetime = 4.0f;
   static constexpr const char* kEffectPath = "Effect/ITO/baozha";
 

@@ -1,6 +1,7 @@
 #include "game/level/walkers/MapPropsWalker.h"
 
 #include <cmath>
+#include <vector>
 
 #include "game/res/ResHelper.h"
 #include "platform/anim/Animator.h"
@@ -156,6 +157,11 @@ void MapPropsWalker::Death(const engine::Vector3& throwVelocity) {
   engine::Transform* skeleton = transform()->Find(kSkeletonName);
   if (skeleton == nullptr) return;
   skeleton->gameObject()->SetActive(true);
+  // Our figures are rigid meshes beside the skeleton rather than a skin bound to its bones, so the
+  // standing figure goes away when the rag doll takes over.
+  const std::vector<engine::Transform*> parts = transform()->children();
+  for (engine::Transform* part : parts)
+    if (part != skeleton) part->gameObject()->SetActive(false);
   for (engine::Rigidbody* bone : skeleton->GetComponentsInChildren<engine::Rigidbody>(true))
     bone->SetVelocity(throwVelocity * (0.5f * bone->transform()->position().y));
 }
