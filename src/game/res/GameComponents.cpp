@@ -3,6 +3,8 @@
 #include "game/battle/BattleComponents.h"
 #include "game/level/LevelComponents.h"
 #include "game/level/props/PropComponents.h"
+#include "game/vehicles/VehicleComponents.h"
+#include "game/weapons/WeaponComponents.h"
 #include "platform/anim/AnimComponents.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/render/RenderComponents.h"
@@ -18,6 +20,8 @@ void RegisterAllComponents() {
   RegisterLevelComponents();
   RegisterPropComponents();
   RegisterBattleComponents();
+  RegisterVehicleComponents();
+  RegisterWeaponComponents();
 }
 
 }  // namespace game

@@ -1,15 +1,63 @@
 #include "game/vehicles/Car.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/archive/Archive.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/EventID.h"
+#include "game/core/Layers.h"
+#include "game/core/Utils.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/TableExtension.h"
 #include "game/level/LevelRuntime.h"
+#include "game/res/ResHelper.h"
+#include "game/vehicles/CarWheels.h"
+#include "game/vehicles/RobotWheels.h"
+#include "game/weapons/WeaponMount.h"
+#include "platform/core/Log.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/Time.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/tween/Tweens.h"
 
 namespace game {
+
+using engine::Mathf;
+
+namespace {
+
+constexpr int kLandingSound = 1012;
+constexpr int kBoostTuningId = 1;  // vertical share of a ramp's push
+
+float Signed180(float angle) {
+  angle = std::fmod(angle, 360.0f);
+  if (angle > 180.0f) angle -= 360.0f;
+  if (angle < -180.0f) angle += 360.0f;
+  return angle;
+}
+
+engine::Transform* DirectChild(engine::Transform* parent, std::string_view name) {
+  if (!parent) return nullptr;
+  for (engine::Transform* c : parent->children())
+    if (c->gameObject()->name() == name) return c;
+  return nullptr;
+}
+
+engine::Transform* AnyChild(engine::Transform* parent, std::string_view name) {
+  if (!parent) return nullptr;
+  for (engine::Transform* c : parent->children()) {
+    if (c->gameObject()->name() == name) return c;
+    if (engine::Transform* t = AnyChild(c, name)) return t;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Car::Car() = default;
+Car::~Car() = default;
 
 engine::Rigidbody* Car::body() {
   if (!rigbody) rigbody = GetComponent<engine::Rigidbody>();
@@ -19,6 +67,36 @@ engine::Rigidbody* Car::body() {
 engine::Vector3 Car::velocity() const {
   engine::Rigidbody* rb = rigbody ? rigbody.Get() : GetComponent<engine::Rigidbody>();
   return rb ? rb->velocity() : engine::Vector3{};
+}
+
+void Car::SetVelocity(const engine::Vector3& v) {
+  if (engine::Rigidbody* rb = body()) rb->SetVelocity(v);
+}
+
+float Car::maxRPM() const {
+  return _maxRPM + weaponAddRpm + (gaiLiangAttribute ? static_cast<float>(gaiLiangAttribute->speed()) : 0.0f);
+}
+float Car::accelerateMaxRPM() const {
+  return _accelerateMaxRPM + weaponAddRpm +
+         (gaiLiangAttribute ? static_cast<float>(gaiLiangAttribute->speed()) : 0.0f);
+}
+float Car::maxMotorTorque() const {
+  return _maxMotorTorque + weaponAddMotor +
+         (gaiLiangAttribute ? static_cast<float>(gaiLiangAttribute->acceleration()) : 0.0f);
+}
+float Car::accelerateMaxMotorTorque() const {
+  return _accelerateMaxMotorTorque + weaponAddMotor +
+         (gaiLiangAttribute ? static_cast<float>(gaiLiangAttribute->acceleration()) : 0.0f);
+}
+
+void Car::SetState(CarState value) {
+  stateHoldTime = 0;
+  _state = value;
+}
+
+IWheels* Car::wheels() const {
+  if (isRobot) return robotWheels.get();
+  return carWheels.get();
 }
 
 void Car::SetRank(int value) {
@@ -37,10 +115,32 @@ void Car::SetEnergy(float value) {
 
 void Car::SetAttribute(int level) {
   initLevel = level;
-  if (!cfg || cfg->attribute().empty()) return;
+  if (!cfg || cfg->attribute().empty()) {
+    engine::Log::Errorf("Car.SetAttribute: car {} has no attribute rows", id());
+    return;
+  }
   const int count = static_cast<int>(cfg->attribute().size());
   if (level < 0) level = count;
-  attribute = TableExtension::GetCarAttribute(*cfg, std::clamp(level - 1, 0, count - 1));
+  const CarAttributeBean* row = TableExtension::GetCarAttribute(*cfg, std::clamp(level - 1, 0, count - 1));
+  if (!row) {
+    engine::Log::Errorf("Car.SetAttribute: car {} level {} has no attribute row", id(), level);
+    return;
+  }
+  SetAttributeRow(row);
+}
+
+void Car::SetAttributeRow(const CarAttributeBean* row) {
+  attribute = row;
+  if (!attribute) return;
+  _maxHP = attribute->HP();
+  idleRPM = attribute->idleRPM();
+  _accelerateMaxRPM = attribute->accelerateMaxRPM();
+  _maxRPM = attribute->maxRPM();
+  _maxMotorTorque = attribute->maxMotorTorque();
+  _accelerateMaxMotorTorque = attribute->accelerateMaxMotorTorque();
+  maxBrakeTorque = attribute->maxBrakeTorque();
+  accelerateSprintForce = attribute->accelerateSprintForce();
+  accelerateDuration = attribute->accelerateDuration();
 }
 
 void Car::SetGaiLiangAttribute(int level) {
@@ -60,6 +160,348 @@ int Car::GetWeaponLevel(int weaponId) const {
   return Archive::GetPlayerWeaponLevel(id(), weaponId) + 1;
 }
 
+void Car::AddWeapon(int cfgId, int level) { WeaponMount::AddWeapon(*this, cfgId, level); }
+void Car::MirrorRobotAllWeapon(bool right) { WeaponMount::MirrorRobotAllWeapon(*this, right); }
+
+bool Car::FindNodes() {
+  engine::Transform* root = transform();
+  const auto missing = [&](std::string_view node) {
+    engine::Log::Errorf("Car.Init: car resource \"{}\" (car {}) has no node \"{}\"", name(), id(), node);
+    return false;
+  };
+  engine::Transform* trunk = DirectChild(root, "trunk");
+  if (!trunk) return missing("trunk");
+  engine::Transform* header = DirectChild(root, "headerCheckPos");
+  if (!header) return missing("headerCheckPos");
+  engine::Transform* rear = DirectChild(root, "rearCheckPos");
+  if (!rear) return missing("rearCheckPos");
+  engine::Transform* collider = DirectChild(trunk, "bodyCollider");
+  if (!collider) return missing("trunk/bodyCollider");
+  engine::Transform* accelerate = DirectChild(trunk, "accelerate");
+  if (!accelerate) return missing("trunk/accelerate");
+  if (!DirectChild(trunk, "carBody")) return missing("trunk/carBody");
+  engine::Transform* box = DirectChild(trunk, "boxCastSize");
+  if (!box) return missing("trunk/boxCastSize");
+  carTruck = trunk;
+  headerCheckPos = header;
+  rearCheckPos = rear;
+  colliderBody = collider->gameObject();
+  accelerateTransform = accelerate;
+  boxCastSizeTrans = box;
+  return true;
+}
+
+void Car::Init() {
+  if (_isInit) {
+    engine::Log::Errorf("Car.Init: car \"{}\" is already built", name());
+    return;
+  }
+  // The trail space of tracking bullets follows the car along the track axis.
+  engine::GameObject* trace = engine::GameObject::Create("particleTraceNode");
+  if (!isShowCase && LevelRuntime::Instance)
+    trace->transform()->SetParent(LevelRuntime::Instance->transform());
+  particleTraceNode = trace->transform();
+  _hp = _maxHP;
+  roadMask = Utils::NameToLayer({"Road", "Acceleration"});
+  accelerationMask = Utils::NameToLayer({"Acceleration"});
+  if (engine::Rigidbody* rb = body()) {
+    rb->SetCenterOfMass({0, 0, 0});
+    rb->SetConstraints(engine::RigidbodyConstraints::FreezeRotationY);
+    rb->SetInterpolation(engine::RigidbodyInterpolation::Interpolate);
+  } else {
+    engine::Log::Errorf("Car.Init: car resource \"{}\" (car {}) has no rigid body", name(), id());
+    return;
+  }
+  if (!FindNodes()) return;
+  carWheels = std::make_unique<CarWheels>(*this);
+  colliderBody->SetLayer(Layers::CarBody);
+  gameObject()->SetLayer(Layers::CarBody);
+  BuildAccelerateEffects();
+  if (engine::Transform* smoke = AnyChild(carTruck.Get(), "smokePoint")) carHurtEftNode = smoke;
+  // The body parts only collide once they fly apart as a wreck.
+  for (engine::Transform* part : DirectChild(carTruck.Get(), "carBody")->children())
+    if (auto* c = part->gameObject()->GetComponent<engine::Collider>()) c->SetEnabled(false);
+  if (auto* box = boxCastSizeTrans->gameObject()->GetComponent<engine::BoxCollider>()) {
+    box->SetEnabled(false);
+    boxCastSize = box->size() * 0.5f;
+  }
+  BuildRobotBody();
+  if (engine::Transform* fade = DirectChild(transform(), "bianshen_fade")) {
+    bianshenFadeObj = fade->gameObject();
+    fade->gameObject()->SetActive(false);
+    fade->gameObject()->SetLayer(Layers::CarBody);
+  }
+  _isInit = true;
+  if (cfg)
+    for (int weaponId : cfg->weaponIds()) AddWeapon(weaponId, GetWeaponLevel(weaponId));
+  Stop(false);
+  onCarInit.Invoke();
+  if (isShowCase) {
+    engine::GameObject* target = engine::GameObject::Create("weaponVirtualTarget", transform());
+    target->transform()->SetLocalPosition({0, 2, 10});
+    weaponVirtualTarget = target->transform();
+  }
+}
+
+void Car::BuildAccelerateEffects() {
+  if (!cfg || cfg->accelerateEffect().empty() || accelerateTransform->childCount() == 0) return;
+  for (engine::Transform* anchor : accelerateTransform->children()) {
+    engine::GameObject* flame = ResHelper::Instantiate(cfg->accelerateEffect());
+    if (!flame) return;
+    auto* ps = flame->GetComponentInChildren<engine::ParticleSystem>(true);
+    if (ps) ps->Stop();
+    flame->transform()->SetPositionAndRotation(anchor->position(), anchor->rotation());
+    flame->transform()->SetParent(anchor, true);
+    if (ps) carAccelerateEffects.emplace_back(ps);
+  }
+}
+
+// ---------------------------------------------------------------- every frame
+
+void Car::Update() {
+  if (!isPlaying || !_isInit) return;
+  const float dt = engine::Time::deltaTime();
+  engine::Transform* self = transform();
+  // Coasting stop at the end of the race.
+  if (isDelayStop) {
+    if (isHost) _targetX = Mathf::Lerp(_targetX, 3.0f, 2 * dt);
+    engine::Vector3 v = velocity();
+    if (self->position().z - delayStopStartZ >= delayStopDistance) {
+      v.z *= Mathf::Clamp01(5 * dt);
+      drive = false;
+    } else if (v.z > 15) {
+      v.z = std::max(0.0f, v.z - 15 * dt);
+    }
+    SetVelocity(v);
+  }
+  HorizontalMove(dt);
+  if (particleTraceNode) particleTraceNode->SetPosition({0, 0, self->position().z});
+  IWheels* set = wheels();
+  // Accelerator ramps.
+  if (set && enableEffectZone) {
+    MapPropsAccelerator* acc = nullptr;
+    engine::Vector3 normal = engine::Vector3::up;
+    if (set->IsInAcceleratorProps(acc, normal))
+      StartAccelerate(attribute ? attribute->accelerateDuration() : accelerateDuration, normal);
+  }
+  const bool fly = set && set->IsFly();
+  if (!isRobot && carWheels && !carWheels->AllGround()) AirRighting(dt, fly);
+  if (set && _state != CarState::OutOfControl) set->AdjustRPM();
+  if (set) set->PlayTireTrace(isHost && isDelayStop);
+  UpdateState();
+  if (dead) return;
+  const float h = AdjustY();
+  if (set) set->SyncWheelModel(dt, true);
+  if (isRobot) UpdateRobotAnimation(dt, h);
+  if (isHost && h < 0.3f && velocity().y < -5) ResHelper::PlaySound(kLandingSound);
+}
+
+void Car::UpdateState() {
+  stateHoldTime += engine::Time::deltaTime();
+  if (_state == CarState::OutOfControl) UpdateOutOfControl(engine::Time::deltaTime());
+}
+
+void Car::HorizontalMove(float dt) {
+  if (_state == CarState::OutOfControl) return;
+  engine::Vector3 v = velocity();
+  // At standstill the steering still answers: the speed it scales with rises towards 16.
+  minHorizontalOffsetFactor = Mathf::Lerp(minHorizontalOffsetFactor, drive ? 16.0f : 0.0f, dt);
+  const float s = drive ? std::max(v.z, minHorizontalOffsetFactor) : v.z;
+  float vx = s * ClampTargetX(dt);
+  if (std::fabs(vx) < 0.01f) vx = 0;
+  SetVelocity({vx, v.y, v.z});
+  const float yaw = attribute ? attribute->yawSensitivity() : 0.0f;
+  const engine::Quaternion target = engine::Quaternion::Euler(0, vx, -0.12f * vx * yaw);
+  if (carTruck) {
+    carTruck->SetLocalRotation(engine::Quaternion::Slerp(carTruck->localRotation(), target, 25 * dt));
+    if (bianshenFadeObj) bianshenFadeObj->transform()->SetLocalRotation(carTruck->localRotation());
+  }
+}
+
+float Car::ClampTargetX(float dt) {
+  const float t = std::clamp(_targetX, -roadWidth, roadWidth);
+  float limited;
+  if (isHost) {
+    _targetX = t;
+    // Accelerator side walls narrow the band; walls that cross (car wedged between them) pin it.
+    const float lo = RayCastAccelerationPoint(engine::Vector3::left);
+    const float hi = RayCastAccelerationPoint(engine::Vector3::right);
+    limited = lo <= hi ? std::clamp(t, lo, hi) : 0.5f * (lo + hi);
+  } else {
+    limited = Mathf::Lerp(_targetX, t, 15 * dt);
+    _targetX = limited;
+  }
+  const float sensitivity = attribute ? attribute->horizontalSensitivity() : 0.0f;
+  return std::clamp((limited - transform()->position().x) * sensitivity, -1.0f, 1.0f);
+}
+
+float Car::RayCastAccelerationPoint(const engine::Vector3& dir) {
+  engine::RaycastHit hit;
+  const engine::Vector3 half{0.1f, boxCastSize.y * 0.5f, boxCastSize.z * 0.5f};
+  if (!BoxCast(dir, half, hit, 10, accelerationMask)) return Mathf::Sign(dir.x) * roadWidth;
+  return hit.point.x - boxCastSize.x * dir.x;
+}
+
+bool Car::BoxCast(const engine::Vector3& direction, engine::RaycastHit& hit, float distance, int layerMask) {
+  return BoxCast(direction, boxCastSize, hit, distance, layerMask);
+}
+
+bool Car::BoxCast(const engine::Vector3& direction, const engine::Vector3& castSize, engine::RaycastHit& hit,
+                  float distance, int layerMask) {
+  const engine::Vector3 centre = boxCastSizeTrans ? boxCastSizeTrans->position() : transform()->position();
+  return engine::Physics::BoxCast(centre, castSize, direction, hit, engine::Quaternion::identity, distance,
+                                  layerMask);
+}
+
+void Car::AirRighting(float dt, bool fly) {
+  engine::Rigidbody* rb = body();
+  if (!rb) return;
+  engine::Transform* self = transform();
+  // Roll error.
+  const engine::Vector3 u = self->InverseTransformDirection(engine::Vector3::up);
+  float r = engine::Vector3::SignedAngle(engine::Vector3::up, {u.x, u.y, 0}, engine::Vector3::forward);
+  if (std::fabs(r) < 3) r = 0;
+  engine::Vector3 w = self->InverseTransformDirection(rb->angularVelocity());
+  if (r * w.z > 0) {
+    if (std::fabs(w.z) > 10) r = 0;
+  } else {
+    w.z = 0;
+  }
+  // Pitch error.
+  const engine::Vector3 f = self->InverseTransformDirection(engine::Vector3::forward);
+  float p = engine::Vector3::SignedAngle(engine::Vector3::forward, {0, f.y, f.z}, engine::Vector3::right);
+  if (fly) p += 4;
+  const float W = rb->angularVelocity().x;
+  if (p * W > 0) {
+    if (std::fabs(w.x) > 0.5f) p = 0;
+  } else if (std::fabs(w.x) > 1) {
+    w.x *= std::min(0.9f, dt);
+  }
+  if (velocity().z < 3) p = 0;
+  rb->SetAngularVelocity(self->TransformDirection(w));
+  rb->AddRelativeTorque({std::clamp(p, -6.0f, 6.0f) * dt * 0.23f, 0, r * dt * 0.2f},
+                        engine::ForceMode::VelocityChange);
+}
+
+float Car::AdjustY() {
+  engine::Vector3 probe;
+  if (isRobot) {
+    probe = transform()->position() + engine::Vector3{0, 0.5f, 0};
+  } else {
+    const float pitch = Signed180(transform()->eulerAngles().x);
+    engine::Transform* node = pitch < 0 ? rearCheckPos.Get() : headerCheckPos.Get();
+    probe = node ? node->position() : transform()->position();
+  }
+  engine::RaycastHit hit;
+  if (!engine::Physics::Raycast(probe + engine::Vector3{0, 20, 0}, engine::Vector3::down, hit, 100, roadMask))
+    return 999;
+  if (hit.point.y <= probe.y) return probe.y - std::max(0.0f, hit.point.y) - 0.3f;
+  // Below the road surface: push the car back out.
+  engine::Vector3 v = velocity();
+  if (v.y < -1) {
+    v.y += 5;
+    SetVelocity(v);
+  }
+  return 999;
+}
+
+void Car::UpdateOutOfControl(float dt) {
+  if (carTruck)
+    carTruck->SetLocalRotation(
+        engine::Quaternion::Slerp(carTruck->localRotation(), engine::Quaternion::identity, 10 * dt));
+  engine::Vector3 v = velocity();
+  v.y *= std::min(20 * dt, 0.98f);
+  const float x = transform()->position().x;
+  if (std::fabs(x) + 0.5f >= roadWidth && x * v.x > 0) v.x = Mathf::Lerp(v.x, 0, 5 * dt);
+  SetVelocity(v);
+  if (stateHoldTime > outOfControlTime) {
+    SetState(CarState::Normal);
+    _targetX = x;
+    stateHoldTime = 0;
+  }
+}
+
+void Car::OnOutControlEnter(float time) {
+  outOfControlTime = std::clamp(std::max(outOfControlTime, time), 0.08f, 0.4f);
+  SetState(CarState::OutOfControl);
+  stateHoldTime = 0;
+  if (IWheels* set = wheels()) set->ZeroTorque();
+}
+
+// ---------------------------------------------------------------- every physics step
+
+void Car::FixedUpdate() {
+  if (!_isInit) return;
+  engine::Rigidbody* rb = body();
+  if (!rb) return;
+  const float dt = engine::Time::fixedDeltaTime();
+  const engine::Vector3 e = transform()->eulerAngles();
+  float pitch = Signed180(e.x);
+  float roll = Signed180(e.z);
+  if (isRobot) {
+    pitch = Mathf::Lerp(std::clamp(pitch, -20.0f, 20.0f), 0, 5 * dt);
+    roll = Mathf::Lerp(std::clamp(roll, -20.0f, 20.0f), 0, 5 * dt);
+  } else {
+    pitch = std::clamp(pitch, -70.0f, 70.0f);
+    roll = std::clamp(roll, -70.0f, 70.0f);
+    if (std::fabs(roll) > 20) roll = Mathf::Lerp(roll, 0, 0.1f * dt);
+  }
+  transform()->SetRotation(engine::Quaternion::Euler(pitch, 0, roll));
+  engine::Vector3 v = rb->velocity();
+  if (v.y < -30 || v.y > 30) {
+    v.y = std::clamp(v.y, -30.0f, 30.0f);
+    rb->SetVelocity(v);
+  }
+}
+
+// ---------------------------------------------------------------- boosts
+
+void Car::StartAccelerate(float duration, const engine::Vector3& normal) {
+  const engine::Vector3 n = normal.normalized();
+  if (std::fabs(engine::Vector3::Dot(n, engine::Vector3::up)) < 0.05f) return;
+  accelerateTimeRemaining = std::max(duration, accelerateTimeRemaining);
+  engine::Vector3 d = engine::Vector3::Cross(normal, engine::Vector3::left).normalized();
+  engine::Vector3 v = velocity();
+  if (d.y > 0.01f) {
+    const AnythingBean* tuning = GameDataManager::Instance().AnythingContainer.GetBean(kBoostTuningId);
+    d.y *= tuning ? tuning->floatValue() : 1.0f;
+  } else {
+    d.y = 0;
+  }
+  if (engine::Time::time() - lastAccelerateTime > kAccelerateInterval) {
+    const engine::TweenOwner owner = accelerateTransform ? engine::TweenOwner(accelerateTransform.Get())
+                                                         : engine::TweenOwner(gameObject());
+    engine::Tweens::Kill(owner);
+    engine::Tweens::DelayedCall(owner, accelerateTimeRemaining, [this] { StopAccelerate(); });
+    isAccelerating = true;
+    SyncAccelerateEffect();
+    lastAccelerateTime = engine::Time::time();
+    if (isHost) v.z = Mathf::Clamp(v.z, 15.0f, accelerateMaxRPM() * 0.05f);
+    const float force = attribute ? attribute->accelerateSprintForce() : accelerateSprintForce;
+    v += d * force;
+    if (isHost) EventDispatcher::Singleton().DispatchEvent(EventID::HostAccelerate);
+  }
+  if (d.y > 0.3f) v.y = std::clamp(d.y, 0.0f, 30.0f);
+  SetVelocity(v);
+}
+
+void Car::StopAccelerate() {
+  if (isHost) EventDispatcher::Singleton().DispatchEvent(EventID::HostAccelerateEnd);
+  accelerateTimeRemaining = 0;
+  engine::Tweens::Kill(accelerateTransform ? engine::TweenOwner(accelerateTransform.Get())
+                                           : engine::TweenOwner(gameObject()));
+  isAccelerating = false;
+  SyncAccelerateEffect();
+}
+
+void Car::SyncAccelerateEffect() {
+  for (auto* list : {&carAccelerateEffects, &robotAccelerateEffects})
+    for (const auto& ps : *list)
+      if (ps) isAccelerating ? ps->Play() : ps->Stop();
+}
+
+// ---------------------------------------------------------------- start and stop
+
 void Car::Play() {
   drive = true;
   isPlaying = true;
@@ -67,14 +509,26 @@ void Car::Play() {
     rb->SetIsKinematic(false);
     rb->SetVelocity(saveKeepVel);
   }
+  if (robotAnimator) {
+    SetrobotAniIsRunValue(true);
+    robotAnimator->speed = 1;
+  }
+  if (playAccelerate) {
+    playAccelerate = false;
+    StartAccelerate(accelerateDuration, engine::Vector3::up);
+  }
 }
 
 void Car::Stop(bool keepVel) {
+  // Also ends the robot's energy drain.
+  engine::Tweens::Kill(gameObject());
   drive = false;
   engine::Rigidbody* rb = body();
   saveKeepVel = keepVel && rb ? rb->velocity() : engine::Vector3{};
   if (rb) rb->SetIsKinematic(true);
   isPlaying = false;
+  if (robotAnimator) robotAnimator->speed = 0;
+  if (IWheels* set = wheels()) set->Brake();
 }
 
 void Car::DelayStopDrive(float distance, float refZ) {
@@ -82,17 +536,6 @@ void Car::DelayStopDrive(float distance, float refZ) {
   delayStopDistance = distance;
   delayStopStartZ = refZ;
 }
-
-void Car::Death(int reason) {
-  if (dead) return;
-  if (isHost && LevelRuntime::Instance) LevelRuntime::Instance->statistics.hostDeadReason = reason;
-  dead = true;
-  onCarDead.Invoke();
-  EventDispatcher::Singleton().DispatchEvent(EventID::HostDeadBefore);
-  engine::Destroy(gameObject());
-}
-
-void Car::TransformToRobot(bool) { isRobot = true; }
 
 void Car::OnDestroy() {
   if (LevelRuntime::Instance) LevelRuntime::Instance->RemoveCar(this);

@@ -1,15 +1,33 @@
 #pragma once
 // The vehicle actor of a race: one component on the car's scene object, shared by the player's car
-// (CarHost) and the computer-driven cars (CarAI). This is the part of the car the level world talks
-// to — running order, energy, start and stop, death; driving, wheels, the robot form and weapons
-// build on it.
+// (CarHost), the computer-driven cars (CarAI) and the garage's display car. It builds itself from its
+// resource and table rows, drives (speed from the wheel colliders, sideways motion set directly from
+// the steering target), boosts, loses control after crashes, takes damage, dies into a wreck, and
+// turns into the walking robot and back.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "game/core/Callback.h"
 #include "game/data/VehicleTables.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/ParticleSystem.h"
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RaycastHit.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace game {
+
+class IWheels;
+class CarWheels;
+class RobotWheels;
+class Weapon;
+class AnimatorIKHolder;
 
 enum class CarState { Normal = 0, OutOfControl = 1, Approaching = 2, Dead = 3, Aligning = 4, Turning = 5 };
 
@@ -17,39 +35,112 @@ class Car : public engine::Component {
  public:
   // Half-width of the drivable band; steering targets stay inside -roadWidth..roadWidth.
   static constexpr float roadWidth = 5.3f;
+  // Boosts closer together than this give no new push.
+  static constexpr float kAccelerateInterval = 0.3f;
+  static constexpr const char* kHurtSmokePath = "Effect/ITO/hurtsmoke";
+  static constexpr const char* kExplosionPath = "Effect/ITO/baozha";
+
+  Car();
+  ~Car() override;
 
   bool joinRank = true;  // counts in the running order
   bool isRobot = false;
+  engine::Handle<engine::Transform> carTruck;    // "trunk"
+  engine::Handle<engine::Transform> robotTruck;  // the robot body
+  engine::Handle<engine::Transform> carHurtEftNode;
+  engine::Handle<engine::Transform> robotHurtEftNode;
+  engine::Handle<engine::GameObject> hurtEffectObj;
+  std::vector<engine::Handle<engine::ParticleSystem>> hurtEffectPartics;
+  engine::Handle<engine::Collider> robotCollider;
+  std::unique_ptr<RobotWheels> robotWheels;
+  std::unique_ptr<CarWheels> carWheels;
   bool dead = false;
+  float _targetX = 0;
+  float accelerateDuration = 1;
+  float accelerateSprintForce = 8;
+  float idleRPM = 1;
+  float _accelerateMaxRPM = 1;
+  float _maxRPM = 1;
+  float _maxMotorTorque = 1;
+  float _accelerateMaxMotorTorque = 1;
+  float maxMotorTorqueOriginal = 1;
+  float maxBrakeTorque = 1;
+  bool playAccelerate = false;  // boost on the next Play (revival)
+  CarState _state = CarState::Normal;
+  float outOfControlTime = 0.5f;
   bool isHost = false;
+  float stateHoldTime = 0;
   bool drive = false;  // motor on
-  bool isPlaying = false;
-  bool isShowCase = false;
+  bool _idlingDrive = false;
   bool enableEffectZone = true;  // accelerator ramps work for this car
-  int initLevel = 1;             // level given to SetAttribute; negative = top level
-
-  // Coasting: the player lifted the finger, so the target speed and torque drop.
-  bool idlingDrive() const { return _idlingDrive; }
-  void SetIdlingDrive(bool value) { _idlingDrive = value; }
-
-  bool isDelayStop = false;  // coasting stop at the end of the race
-  float delayStopDistance = 0;
-  float delayStopStartZ = 0;
-
+  std::string defaultTireEffectName;
   const CarBean* cfg = nullptr;
   const CarAttributeBean* attribute = nullptr;
   const CarRemouldBean* gaiLiangAttribute = nullptr;
-
-  // The car's rigid body, found on the car object when first needed.
+  bool isPlaying = false;
   engine::Handle<engine::Rigidbody> rigbody;
-
+  engine::Handle<engine::GameObject> colliderBody;  // "bodyCollider"
+  int accelerationMask = 0;
+  int roadMask = 0;
+  float minHorizontalOffsetFactor = 0;
+  float accelerateTimeRemaining = 0;
+  bool isAccelerating = false;
+  float lastAccelerateTime = 0;
+  std::vector<engine::Handle<engine::ParticleSystem>> carAccelerateEffects;
+  std::vector<engine::Handle<engine::ParticleSystem>> robotAccelerateEffects;
   Callback<> onCarInit;
   Callback<> onCarDead;
   Callback<> onRank;
   Callback<int> onGetHurt;
+  int _rank = 1;
+  int weaponHpAdd = 0;
+  int _hp = 0;
+  int _maxHP = 1;
+  float _energy = 0;
+  float weaponAddRpm = 0;
+  float weaponAddMotor = 0;
+  engine::Handle<engine::Transform> headerCheckPos;
+  engine::Handle<engine::Transform> rearCheckPos;
+  engine::Handle<engine::Transform> accelerateTransform;
+  engine::Vector3 boxCastSize{1, 10, 2};
+  engine::Handle<engine::Transform> boxCastSizeTrans;
+  engine::Handle<engine::Animator> robotAnimator;
+  int robotAniSpeedValueId = 0;
+  int robotAniTurnValueId = 0;
+  int robotAniIsRunId = 0;
+  int robotMirrorId = 0;
+  int robotJumpStateId = 0;
+  engine::Handle<engine::GameObject> bianshenFadeObj;
+  std::map<int, std::vector<engine::Handle<Weapon>>> carWeapons;
+  std::map<int, engine::Handle<Weapon>> robotWeapons;
+  engine::Vector3 saveKeepVel;
+  engine::Handle<AnimatorIKHolder> robotIkHolder;
+  bool isShowCase = false;
+  engine::Handle<engine::Transform> weaponVirtualTarget;
+  engine::Handle<engine::Transform> particleTraceNode;
+  int initLevel = 1;  // level given to SetAttribute; negative = top level
+  bool isDelayStop = false;
+  float delayStopDistance = 0;
+  float delayStopStartZ = 0;
 
-  int id() const { return cfg ? cfg->id() : 0; }
-  bool IsDead() const { return dead; }
+  // --- derived values ---
+  // Target speeds ("RPM" = units per second x 20) and torques with the support-weapon and remould
+  // bonuses; the setters store the base only.
+  float maxRPM() const;
+  void SetMaxRPM(float value) { _maxRPM = value; }
+  float accelerateMaxRPM() const;
+  void SetAccelerateMaxRPM(float value) { _accelerateMaxRPM = value; }
+  float maxMotorTorque() const;
+  void SetMaxMotorTorque(float value) { _maxMotorTorque = value; }
+  float accelerateMaxMotorTorque() const;
+  void SetAccelerateMaxMotorTorque(float value) { _accelerateMaxMotorTorque = value; }
+
+  float targetX() const { return _targetX; }
+  void SetTargetX(float value) { _targetX = value; }
+  CarState state() const { return _state; }
+  void SetState(CarState value);
+  bool idlingDrive() const { return _idlingDrive; }
+  void SetIdlingDrive(bool value) { _idlingDrive = value; }
 
   // Place in the running order. Setting it notifies onRank; the host also raises HostRankChange
   // when the value changed.
@@ -61,31 +152,98 @@ class Car : public engine::Component {
   float energy() const { return _energy; }
   void SetEnergy(float value);
 
+  // Hit points: bases plus the defense-weapon and remould bonuses. The setters store the base; the
+  // host raises HostHPChange.
+  int hp() const;
+  void SetHp(int value);
+  int maxHP() const;
+  void SetMaxHP(int value);
+  float meleeHurtBaseValue() const;
+  float longRangeHurtBaseValue() const;
+
+  // The wheel set of the current form (null before Init).
+  IWheels* wheels() const;
+
+  int id() const { return cfg ? cfg->id() : 0; }
+  bool IsDead() const { return dead; }
+
+  // --- building ---
   virtual void SetAttribute(int level);
   virtual void SetGaiLiangAttribute(int level);
+  // Takes the driving and hit-point values of one car-level row (SetAttribute finds the row).
+  void SetAttributeRow(const CarAttributeBean* row);
+  // Builds the car from its resource; a car resource missing a required node is logged and the car
+  // stays unbuilt (it never drives by itself).
+  virtual void Init();
+  bool isInit() const { return _isInit; }
   int GetCarLevel() const;
   virtual int GetWeaponLevel(int weaponId) const;
+  void AddWeapon(int cfgId, int level);
+  void MirrorRobotAllWeapon(bool right);
 
+  // --- driving ---
   virtual void Play();
   virtual void Stop(bool keepVel);
   void DelayStopDrive(float distance, float refZ);
+  void StartAccelerate(float duration, const engine::Vector3& normal);
+  void StopAccelerate();
+  void SyncAccelerateEffect();
+  void OnOutControlEnter(float time);
+  // World-aligned box casts from the centre of "boxCastSize".
+  bool BoxCast(const engine::Vector3& direction, engine::RaycastHit& hit, float distance, int layerMask);
+  bool BoxCast(const engine::Vector3& direction, const engine::Vector3& castSize, engine::RaycastHit& hit,
+               float distance, int layerMask);
 
+  // --- damage ---
+  void SubHP(int value);
+  void AddMaxHP(int value);
   // Dies once; later calls are ignored. reason: 1 = hit points used up, 2 = deadly obstacle.
   virtual void Death(int reason);
-  virtual void TransformToRobot(bool withEffect);
+  void SyncHurtSmokeEffect();
+
+  // --- robot form ---
+  void TransformToRobot(bool adjustTrans);
+  void TransformToRobotDirect();
+  void TransformToCar(bool adjustTrans);
+  float robotAniSpeedValue() const;
+  void SetrobotAniSpeedValue(float value);
+  void SetrobotAniTurnValue(float value);
+  void SetrobotAniIsRunValue(bool value);
+  void SetrobotMirrorValue(bool value);
 
   // The car's velocity (zero without a rigid body).
   engine::Vector3 velocity() const;
 
+  void Update() override;
+  void FixedUpdate() override;
   void OnDestroy() override;
 
  protected:
   engine::Rigidbody* body();
+  void SetVelocity(const engine::Vector3& v);
+  virtual void UpdateState();
+  void HorizontalMove(float dt);
+  float ClampTargetX(float dt);
+  float RayCastAccelerationPoint(const engine::Vector3& dir);
+  void AirRighting(float dt, bool fly);
+  float AdjustY();
+  void UpdateOutOfControl(float dt);
+  void UpdateRobotAnimation(float dt, float h);
 
-  int _rank = 1;
-  bool _idlingDrive = false;
-  float _energy = 0;
-  engine::Vector3 saveKeepVel;
+  bool _isInit = false;
+
+ private:
+  bool FindNodes();
+  void BuildAccelerateEffects();
+  void BuildRobotBody();
+  void FadeIn();
+  void FadeOut();
+  void StartEnergyDrain();
+  void BuildCarWreck(engine::Transform*& focus);
+  void BuildRobotWreck(engine::Transform*& focus);
+  // Length of the transform effect's clip: its idle clip, or the other one.
+  float FadeClipLength(bool idle) const;
+  engine::Transform* deadRoot() const;
 };
 
 }  // namespace game

@@ -1,12 +1,58 @@
 #pragma once
-// The player's car.
+// The player's car. Besides what every car does it takes the battle scene's steering writes and
+// shoves the computer cars it runs into: they lose control and are pushed aside (or forward when
+// they are straight ahead), while the player's car is kept from riding up on them.
 #include "game/vehicles/Car.h"
+#include "platform/core/Vector3.h"
+
+namespace engine {
+class Collision;
+}
 
 namespace game {
+
+class CarAI;
 
 class CarHost : public Car {
  public:
   CarHost() { isHost = true; }
+
+  // Above these squared impact speeds a shove moves the steering target and sounds (hard), or shows
+  // the crash effect (effect).
+  static constexpr float kHardShove = 20;
+  static constexpr float kEffectShove = 5;
+  static constexpr int kShoveSoundId = 1001;
+  static constexpr const char* kCrashEffect = "Effect/ITO/pengzhuang";
+  static constexpr float kCrashEffectLifetime = 1.5f;
+
+  engine::Vector3 cacheCurRigVel;  // velocity at the end of the last physics step
+
+  // What the first contact with a computer car does to it and to the host.
+  struct Shove {
+    engine::Vector3 otherVelocity;  // the computer car's new velocity
+    float outOfControlTime = 0;     // given to its OnOutControlEnter
+    float targetXDelta = 0;         // added to the host's steering target
+    bool sound = false;
+    bool effect = false;
+  };
+  // relativeVelocity: the collision's; otherLocal: the computer car's position in the host's frame.
+  static Shove BeginShove(const engine::Vector3& relativeVelocity, const engine::Vector3& otherLocal,
+                          const engine::Vector3& otherVelocity);
+  // While the contact lasts: a car straight ahead is nudged forward.
+  static engine::Vector3 StayPush(const engine::Vector3& otherLocal, const engine::Vector3& otherVelocity);
+  // The host's vertical speed after a contact: cut when the contact lifts it, unless both cars fly.
+  static float DampedBounceY(float hostVelocityY, float cachedVelocityY, bool hostFlying, bool otherFlying);
+
+  void Stop(bool keepVel) override;
+  void FixedUpdate() override;
+  void OnCollisionEnter(const engine::Collision& collision) override;
+  void OnCollisionStay(const engine::Collision& collision) override;
+
+  // Bounce damping against one computer car (AdjustCarCollisionVelY).
+  void AdjustCarCollisionVelY(CarAI& carAI);
+
+ private:
+  static CarAI* ComputerCarOf(const engine::Collision& collision);
 };
 
 }  // namespace game

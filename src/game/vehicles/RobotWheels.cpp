@@ -1,0 +1,120 @@
+#include "game/vehicles/RobotWheels.h"
+
+#include "game/core/Layers.h"
+#include "game/level/props/MapPropsAccelerator.h"
+#include "game/res/ResHelper.h"
+#include "game/vehicles/Car.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
+
+namespace game {
+
+namespace {
+constexpr float kDriveStiffness = 8;
+constexpr float kWaitBrakeShare = 0.35f;
+constexpr float kDriveDamping = 2;
+}  // namespace
+
+RobotWheels::RobotWheels(Car& owner) : car(&owner) {
+  for (int slot = 0; slot < 2; ++slot) {
+    if (engine::GameObject* g =
+            ResHelper::FindGameObjectByNameInAllChildren(owner.gameObject(), kColliderNames[slot])) {
+      wheelColliderArray[slot] = g->GetComponent<engine::WheelCollider>();
+      g->SetLayer(Layers::Wheel);
+    }
+  }
+  zeroFrictionCurve = {0, 0, 0, 0, 0};
+  if (engine::WheelCollider* left = wheelColliderArray[0].Get())
+    srcFrowardFrictionCurve = left->forwardFriction;
+  srcFrowardFrictionCurve.stiffness = kDriveStiffness;
+  srcSidewaysFrictionCurve = {0, 0, 0, 0, 0};
+}
+
+void RobotWheels::AdjustRPM() { AdjustRPM(WheelDrive::Of(*car)); }
+
+void RobotWheels::AdjustRPM(const WheelDrive& values) {
+  for (auto& h : wheelColliderArray) {
+    if (engine::WheelCollider* w = h.Get()) {
+      w->forwardFriction = srcFrowardFrictionCurve;
+      w->sidewaysFriction = srcSidewaysFrictionCurve;
+    }
+  }
+  if (!values.drive) {
+    for (auto& h : wheelColliderArray) {
+      if (engine::WheelCollider* w = h.Get()) {
+        w->brakeTorque = values.maxBrakeTorque * kWaitBrakeShare;
+        w->motorTorque = 0;
+      }
+    }
+    return;
+  }
+  const float vz = car->velocity().z;
+  const bool over = vz > values.TargetSpeed();
+  const float motor = values.MotorTorque(vz);
+  for (auto& h : wheelColliderArray) {
+    engine::WheelCollider* w = h.Get();
+    if (!w) continue;
+    w->wheelDampingRate = kDriveDamping;
+    w->motorTorque = motor;
+    w->brakeTorque = over && values.idlingDrive ? values.maxBrakeTorque * 0.5f : 0.0f;
+  }
+}
+
+void RobotWheels::ZeroTorque() {
+  for (auto& h : wheelColliderArray) {
+    if (engine::WheelCollider* w = h.Get()) {
+      w->brakeTorque = 0;
+      w->motorTorque = 0;
+      w->forwardFriction = zeroFrictionCurve;
+      w->sidewaysFriction = zeroFrictionCurve;
+    }
+  }
+}
+
+void RobotWheels::Brake() { Brake(car->maxBrakeTorque); }
+
+void RobotWheels::Brake(float maxBrakeTorque) {
+  for (auto& h : wheelColliderArray) {
+    if (engine::WheelCollider* w = h.Get()) {
+      w->brakeTorque = maxBrakeTorque * 0.5f;
+      w->motorTorque = 0;
+    }
+  }
+}
+
+void RobotWheels::SetActive(bool active) {
+  for (auto& h : wheelColliderArray)
+    if (engine::WheelCollider* w = h.Get()) w->gameObject()->SetActive(active);
+}
+
+bool RobotWheels::IsFrontGrounded(bool) {
+  for (auto& h : wheelColliderArray)
+    if (engine::WheelCollider* w = h.Get(); w && w->isGrounded()) return true;
+  return false;
+}
+
+bool RobotWheels::IsFly() { return !IsFrontGrounded(false); }
+
+bool RobotWheels::AllGround() {
+  for (auto& h : wheelColliderArray)
+    if (engine::WheelCollider* w = h.Get(); w && !w->isGrounded()) return false;
+  return true;
+}
+
+bool RobotWheels::IsInAcceleratorProps(MapPropsAccelerator*& accObj, engine::Vector3& normal) {
+  normal = engine::Vector3::up;
+  accObj = nullptr;
+  for (auto& h : wheelColliderArray) {
+    engine::WheelCollider* w = h.Get();
+    if (!w || !w->isGrounded()) continue;
+    engine::WheelHit hit;
+    if (!w->GetGroundHit(hit) || !hit.collider) continue;
+    if (hit.collider->gameObject()->layer() != Layers::Acceleration) continue;
+    normal = hit.normal;
+    accObj = hit.collider->GetComponent<MapPropsAccelerator>();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace game

@@ -1,0 +1,141 @@
+#include "game/weapons/RemoteWeapon.h"
+
+#include "game/data/GameDataManager.h"
+#include "game/level/LevelRuntime.h"
+#include "game/res/ResHelper.h"
+#include "game/vehicles/Car.h"
+#include "game/weapons/Bullet.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/tween/Tweens.h"
+
+namespace game {
+namespace {
+
+template <class T>
+T At(const std::vector<T>& list, int i, T fallback) {
+  return i >= 0 && i < static_cast<int>(list.size()) ? list[i] : fallback;
+}
+
+}  // namespace
+
+void RemoteWeapon::Init(Car* owner, const WeaponBean& weaponCfg, bool robot, int weaponLevel, int index) {
+  Weapon::Init(owner, weaponCfg, robot, weaponLevel, index);
+  const float s = levelCfg.scale();
+  transform()->SetLocalScale({s, s, s});
+  bulletFireNodes.clear();
+  for (const std::string& name : cfg.bulletFirePoints()) {
+    engine::GameObject* node = ResHelper::FindGameObjectByNameInAllChildren(gameObject(), name);
+    if (!node) engine::Log::Errorf("weapon {}: muzzle \"{}\" is missing", cfg.id(), name);
+    bulletFireNodes.emplace_back(node ? node->transform() : nullptr);
+  }
+  engine::Transform* turret = transform()->Find("rotateObj");
+  rotateObjTrans = turret && turret->parent() == transform() ? turret : nullptr;
+}
+
+void RemoteWeapon::End() { Weapon::End(); }
+
+void RemoteWeapon::Break() { Weapon::Break(); }
+
+void RemoteWeapon::Use() {
+  Weapon::Use();
+  Car* owner = car.Get();
+  if (isRobot && owner && target) {
+    const bool right = target->position().x - transform()->position().x > 0;
+    owner->SetrobotMirrorValue(right);
+    targetIsLeft = !right;
+    owner->MirrorRobotAllWeapon(right);
+  }
+  const std::vector<int> ids = cfg.bulletIds();
+  for (int i = 0; i < static_cast<int>(ids.size()); ++i) {
+    const float delay = At(cfg.bulletDelays(), i, 0.0f);
+    const float angle = At(cfg.bulletAngleOffsets(), i, 0.0f);
+    if (delay <= 0.0001f) {
+      Fire(ids[i], angle, i);
+    } else {
+      engine::Tweens::DelayedCall(this, delay,
+                                  [self = engine::Handle<RemoteWeapon>(this), id = ids[i], angle, i] {
+                                    if (self) self->Fire(id, angle, i);
+                                  });
+    }
+  }
+}
+
+void RemoteWeapon::Fire(int bulletId, float angleOffset, int fireIndex) {
+  if (Car* owner = car.Get()) {
+    std::string state = cfg.attackAniName();
+    if (target && target->position().z < owner->transform()->position().z && !cfg.backAttackAniName().empty())
+      state = cfg.backAttackAniName();
+    if (engine::Animator* animator = owner->robotAnimator.Get(); animator && !state.empty())
+      animator->CrossFade(state, 0.15f);
+  }
+  const float delay = isRobot ? cfg.attackAniDelay() : 0.0f;
+  if (delay <= 0.001f) {
+    Spawn(bulletId, angleOffset, fireIndex);
+  } else {
+    engine::Tweens::DelayedCall(
+        this, delay, [self = engine::Handle<RemoteWeapon>(this), bulletId, angleOffset, fireIndex] {
+          if (self) self->Spawn(bulletId, angleOffset, fireIndex);
+        });
+  }
+}
+
+void RemoteWeapon::Spawn(int bulletId, float angleOffset, int fireIndex) {
+  const BulletBean* row = GameDataManager::Instance().BulletContainer.GetBean(bulletId);
+  if (!row) {
+    engine::Log::Error("不能找到子弹配置," + std::to_string(bulletId));
+    return;
+  }
+  engine::Transform* muzzle = At(bulletFireNodes, fireIndex, engine::Handle<engine::Transform>()).Get();
+  if (!muzzle) {
+    engine::Log::Errorf("weapon {}: no muzzle for fire index {}", cfg.id(), fireIndex);
+    return;
+  }
+  engine::Transform* parent = LevelRuntime::Instance ? LevelRuntime::Instance->transform() : nullptr;
+  engine::GameObject* shot = ResHelper::Instantiate(row->prefabPath(), parent);
+  if (!shot) return;
+  shot->transform()->SetPositionAndRotation(muzzle->position(), muzzle->rotation());
+
+  engine::Vector3 dir = lastFireDir;
+  if (target) {
+    dir = target->position() - muzzle->position() + engine::Vector3(0, 1, 0);
+    lastFireDir = dir;
+  }
+  dir = engine::Quaternion::AngleAxis(angleOffset, muzzle->up()) * dir;
+
+  engine::GameObject* flash =
+      cfg.attackEftPrefabPath().empty()
+          ? nullptr
+          : ResHelper::PlayEffect(cfg.attackEftPrefabPath(), muzzle, row->maxLifeTime());
+  Car* owner = car.Get();
+  auto* bullet = shot->AddComponent<Bullet>();
+  bullet->Init(*row, this, dir, isRobot, owner ? owner->longRangeHurtBaseValue() : 0.0f, muzzle, flash);
+  if (isHost && cfg.hitSound() != 0) ResHelper::PlaySound(cfg.hitSound());
+}
+
+void RemoteWeapon::Update() {
+  Weapon::Update();
+  engine::Transform* turret = rotateObjTrans.Get();
+  if (isRobot || !turret) return;
+  const float t = 3.0f * engine::Time::deltaTime();
+  if (isUse) {
+    const engine::Vector3 up = transform()->parent() ? transform()->parent()->up() : engine::Vector3::up;
+    const engine::Quaternion look = engine::Quaternion::LookRotation(GetAimTargetDir(transform()), up);
+    turret->SetRotation(engine::Quaternion::Slerp(turret->rotation(), look, t));
+  } else {
+    turret->SetLocalRotation(
+        engine::Quaternion::Slerp(turret->localRotation(), engine::Quaternion::identity, t));
+  }
+}
+
+engine::Vector3 RemoteWeapon::GetAimTargetDir(const engine::Transform* ref) const {
+  engine::Vector3 v =
+      target ? target->position() + engine::Vector3::up - ref->position() : transform()->forward();
+  const engine::Vector3 axis = engine::Vector3::Cross(v, engine::Vector3::up);
+  if (axis.magnitude() < 1e-6f) return v;
+  return engine::Quaternion::AngleAxis(cfg.aimUpAngle(), axis) * v;
+}
+
+}  // namespace game

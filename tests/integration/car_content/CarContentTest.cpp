@@ -1,0 +1,334 @@
+// The car content as the game builds it: every car of the tables builds from its resources with its
+// weapons and robot without a fault, drives itself straight and level up to its target speed on a
+// road, turns into its robot and rolls on as one, and the bullets and car props carry what their code
+// expects.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "game/data/GameDataManager.h"
+#include "game/data/VehicleTables.h"
+#include "game/res/GameComponents.h"
+#include "game/vehicles/Car.h"
+#include "game/vehicles/CarWheels.h"
+#include "game/vehicles/IWheels.h"
+#include "game/vehicles/RobotWheels.h"
+#include "game/vehicles/VehicleComponents.h"
+#include "game/weapons/WeaponComponents.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/Haptics.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsLayers.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/res/MeshRenderer.h"
+#include "platform/res/Resources.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+
+constexpr float kStep = 0.02f;
+
+std::string FirstError(const engine::LogCapture& cap) {
+  auto errors = cap.Errors();
+  return errors.empty() ? std::string() : errors.front();
+}
+
+class CarContentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::AudioMixer::UseSilentDevice();
+    engine::Haptics::UseNoDevice();
+    engine::PreferenceStore::Instance().OpenInMemory();
+    engine::Engine::Reset();
+    engine::Resources::Clear();
+    engine::Random::InitState(20261223);
+    engine::Resources::SetContentRoot(ROADBRAWL_CONTENT_DIR);
+    ASSERT_TRUE(engine::PhysicsLayers::Instance().LoadFile(std::string(ROADBRAWL_SOURCE_DIR) +
+                                                           "/content/project/layers.json"));
+    game::RegisterAllComponents();
+    game::RegisterVehicleComponents();
+    game::RegisterWeaponComponents();
+    std::ifstream in(std::string(ROADBRAWL_CONTENT_DIR) + "/ResEx/data.bytes", std::ios::binary);
+    ASSERT_TRUE(in) << "content not built";
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    game::GameDataManager::Instance().Clear();
+    game::GameDataManager::Instance().loadAll(bytes);
+  }
+  void TearDown() override {
+    engine::Engine::Reset();
+    engine::Resources::Clear();
+    engine::PhysicsLayers::Instance().ResetToDefaults();
+    game::GameDataManager::Instance().Clear();
+  }
+
+  static void Seconds(float s) {
+    for (int i = 0; i < static_cast<int>(s / kStep + 0.5f); ++i) engine::Engine::RunFrame(kStep);
+  }
+
+  // A flat road on layer Road, top face at y = 0, of 40-unit blocks as the levels lay it (one very
+  // long box makes the wheels' ground rays miss now and then).
+  static void Road() {
+    for (int i = 0; i < 25; ++i) {
+      GameObject* road = GameObject::Create("road");
+      road->SetLayer(engine::PhysicsLayers::Instance().NameToLayer("Road"));
+      road->transform()->SetPosition({0, -0.5f, -20.0f + 40.0f * i});
+      road->AddComponent<engine::BoxCollider>()->SetSize({12, 1, 40.2f});
+    }
+  }
+
+  // The car of `cfg` built the way the battle builds one: resource, car component, top level, Init.
+  static game::Car* Build(const game::CarBean& cfg) {
+    GameObject* go = engine::Resources::Instantiate(cfg.prefabPath());
+    if (!go) return nullptr;
+    auto* car = go->AddComponent<game::Car>();
+    car->cfg = &cfg;
+    car->SetAttribute(-1);
+    car->SetGaiLiangAttribute(1);
+    car->Init();
+    return car;
+  }
+
+  static int GroundedWheels(const game::Car& car) {
+    int n = 0;
+    for (auto* w : car.gameObject()->GetComponentsInChildren<engine::WheelCollider>(false))
+      if (w->isGrounded()) ++n;
+    return n;
+  }
+};
+
+TEST_F(CarContentTest, EveryCarBuildsWithItsNodesWeaponsAndRobot) {
+  const auto& data = game::GameDataManager::Instance();
+  ASSERT_FALSE(data.CarContainer.getList().empty());
+  for (const game::CarBean& cfg : data.CarContainer.getList()) {
+    SCOPED_TRACE(cfg.prefabPath());
+    engine::LogCapture cap;
+    game::Car* car = Build(cfg);
+    ASSERT_TRUE(car);
+    EXPECT_TRUE(cap.Errors().empty()) << FirstError(cap);
+    EXPECT_TRUE(car->isInit());
+
+    // Wheels: four, or six with the third axle driving.
+    int wheels = 0;
+    for (const char* name : game::CarWheels::kColliderNames)
+      if (car->transform()->Find(name) || car->carTruck->Find(name)) ++wheels;
+    EXPECT_TRUE(wheels == 4 || wheels == 6) << wheels;
+    EXPECT_EQ(car->carAccelerateEffects.size(), 2u);
+    EXPECT_EQ(car->robotAccelerateEffects.size(), 2u);
+    EXPECT_TRUE(car->carHurtEftNode);
+    EXPECT_TRUE(car->robotHurtEftNode);
+    EXPECT_TRUE(car->bianshenFadeObj);
+    EXPECT_TRUE(car->colliderBody);
+    EXPECT_GT(car->boxCastSize.x, 0.5f);
+    ASSERT_TRUE(car->robotTruck);
+    EXPECT_TRUE(car->robotCollider);
+    ASSERT_TRUE(car->robotAnimator);
+    ASSERT_GT(car->robotAnimator->layerCount(), 0);
+    for (const char* state : {"run", "bianshen_in", "bianshen_in_idle"}) {
+      bool found = false;
+      for (const auto& s : car->robotAnimator->layers()[0].states) found = found || s.name == state;
+      EXPECT_TRUE(found) << state;
+    }
+    for (const char* parameter : {"SpeedValue", "TurnValue", "Run", "Mirror", "JumpState", "BianShenOut"})
+      EXPECT_TRUE(car->robotAnimator->HasParameter(parameter)) << parameter;
+
+    // Every weapon of the row is mounted on each of its car points and in the robot's hand.
+    for (int id : cfg.weaponIds()) {
+      const game::WeaponBean* w = data.WeaponContainer.GetBean(id);
+      ASSERT_TRUE(w) << id;
+      const bool passive = w->type() == game::WeaponType::AddSpeed || w->type() == game::WeaponType::AddPower;
+      const size_t mounts = passive ? 1 : w->carConnectPoints().size();
+      ASSERT_TRUE(car->carWeapons.count(id)) << id;
+      EXPECT_EQ(car->carWeapons.at(id).size(), mounts) << id;
+      EXPECT_EQ(car->robotWeapons.count(id), passive ? 0u : 1u) << id;
+    }
+    engine::DestroyImmediate(car->gameObject());
+  }
+}
+
+TEST_F(CarContentTest, EveryCarDrivesStraightAndLevelToItsTargetSpeed) {
+  Road();
+  for (const game::CarBean& cfg : game::GameDataManager::Instance().CarContainer.getList()) {
+    SCOPED_TRACE(cfg.prefabPath());
+    engine::LogCapture cap;
+    game::Car* car = Build(cfg);
+    ASSERT_TRUE(car);
+    engine::Handle<game::Car> handle = car;
+    car->Play();
+    Seconds(10);
+    ASSERT_TRUE(handle);
+    const Vector3 v = car->velocity();
+    const float target = car->maxRPM() * 0.05f;
+    EXPECT_GT(v.z, 0.85f * target) << "target " << target;
+    EXPECT_LT(v.z, 1.1f * target);
+    EXPECT_NEAR(car->transform()->position().x, 0, 0.3f);
+    EXPECT_NEAR(car->transform()->position().y, 0, 0.25f);
+    const Vector3 e = car->transform()->eulerAngles();
+    auto signedAngle = [](float a) { return a > 180 ? a - 360 : a; };
+    EXPECT_LT(std::fabs(signedAngle(e.x)), 4.0f);
+    EXPECT_LT(std::fabs(signedAngle(e.z)), 4.0f);
+    EXPECT_EQ(
+        GroundedWheels(*car),
+        static_cast<int>(car->gameObject()->GetComponentsInChildren<engine::WheelCollider>(false).size()));
+    EXPECT_TRUE(cap.Errors().empty()) << FirstError(cap);
+    engine::DestroyImmediate(car->gameObject());
+  }
+}
+
+TEST_F(CarContentTest, EveryCarTakesTheRampBoostsFliesAndLandsUpright) {
+  Road();
+  engine::LogCapture rampCap;
+  ASSERT_TRUE(engine::Resources::Instantiate("Entities/MapProps/Accelerator/Ramp"));
+  GameObject* ramp = engine::GameObject::Find("Ramp");
+  ASSERT_TRUE(ramp);
+  ramp->transform()->SetPosition({0, 0, 80});
+  for (const game::CarBean& cfg : game::GameDataManager::Instance().CarContainer.getList()) {
+    SCOPED_TRACE(cfg.prefabPath());
+    engine::LogCapture cap;
+    game::Car* car = Build(cfg);
+    ASSERT_TRUE(car);
+    car->Play();
+    bool boosted = false;
+    float topY = 0;
+    for (int i = 0; i < static_cast<int>(9 / kStep); ++i) {
+      engine::Engine::RunFrame(kStep);
+      boosted = boosted || car->isAccelerating;
+      topY = std::max(topY, car->transform()->position().y);
+    }
+    EXPECT_TRUE(boosted);
+    EXPECT_GT(topY, 1.0f);
+    EXPECT_GT(car->transform()->position().z, 150);
+    EXPECT_NEAR(car->transform()->position().y, 0, 0.3f);
+    const Vector3 e = car->transform()->eulerAngles();
+    auto signedAngle = [](float a) { return a > 180 ? a - 360 : a; };
+    EXPECT_LT(std::fabs(signedAngle(e.x)), 5.0f);
+    EXPECT_LT(std::fabs(signedAngle(e.z)), 5.0f);
+    EXPECT_TRUE(cap.Errors().empty()) << FirstError(cap);
+    engine::DestroyImmediate(car->gameObject());
+  }
+}
+
+TEST_F(CarContentTest, EveryRobotTransformsAndRollsOn) {
+  Road();
+  for (const game::CarBean& cfg : game::GameDataManager::Instance().CarContainer.getList()) {
+    SCOPED_TRACE(cfg.robotPrefabPath());
+    engine::LogCapture cap;
+    game::Car* car = Build(cfg);
+    ASSERT_TRUE(car);
+    car->Play();
+    Seconds(2);
+    car->TransformToRobot(true);
+    Seconds(2);
+    EXPECT_TRUE(car->isRobot);
+    EXPECT_TRUE(car->robotTruck->gameObject()->activeSelf());
+    EXPECT_FALSE(car->bianshenFadeObj->activeSelf());
+    EXPECT_EQ(GroundedWheels(*car), 2);
+    EXPECT_GT(car->velocity().z, 10.0f);
+    EXPECT_NEAR(car->transform()->position().y, 0, 0.3f);
+    car->TransformToCar(true);
+    Seconds(2);
+    EXPECT_FALSE(car->isRobot);
+    EXPECT_TRUE(car->carTruck->gameObject()->activeSelf());
+    EXPECT_GT(car->velocity().z, 10.0f);
+    EXPECT_TRUE(cap.Errors().empty()) << FirstError(cap);
+    engine::DestroyImmediate(car->gameObject());
+  }
+}
+
+// The wreck of each form: the car's body parts and the robot's rag-doll bones come loose, fly and come
+// to rest on the road instead of falling through it.
+TEST_F(CarContentTest, EveryWreckFallsApartOntoTheRoad) {
+  Road();
+  for (const game::CarBean& cfg : game::GameDataManager::Instance().CarContainer.getList()) {
+    for (bool robot : {false, true}) {
+      SCOPED_TRACE(cfg.prefabPath() + (robot ? " as robot" : ""));
+      engine::LogCapture cap;
+      game::Car* car = Build(cfg);
+      ASSERT_TRUE(car);
+      car->Play();
+      if (robot) car->TransformToRobotDirect();
+      Seconds(1);
+      engine::Transform* focus = robot ? car->robotTruck.Get() : car->carTruck->Find("carBody");
+      ASSERT_TRUE(focus);
+      car->Death(1);
+      Seconds(4);
+      std::vector<engine::Rigidbody*> loose;
+      for (GameObject* root : engine::Scene::Active().GetRootGameObjects())
+        for (engine::Rigidbody* body : root->GetComponentsInChildren<engine::Rigidbody>(false))
+          if (!body->isKinematic()) loose.push_back(body);
+      EXPECT_GE(loose.size(), robot ? 7u : 8u);
+      for (engine::Rigidbody* body : loose) {
+        EXPECT_GT(body->transform()->position().y, -0.5f) << body->gameObject()->name();
+        body->gameObject()->SetActive(false);
+      }
+      EXPECT_TRUE(cap.Errors().empty()) << FirstError(cap);
+    }
+  }
+}
+
+TEST_F(CarContentTest, BulletsCarryTheBodiesTheirKindNeeds) {
+  for (const game::BulletBean& b : game::GameDataManager::Instance().BulletContainer.getList()) {
+    SCOPED_TRACE(b.prefabPath());
+    engine::LogCapture cap;
+    GameObject* go = engine::Resources::Instantiate(b.prefabPath());
+    ASSERT_TRUE(go);
+    EXPECT_TRUE(cap.Errors().empty()) << FirstError(cap);
+    auto* collider = go->GetComponent<engine::Collider>();
+    auto* body = go->GetComponent<engine::Rigidbody>();
+    switch (b.type()) {
+      case game::BulletType::Straight:
+        EXPECT_TRUE(collider);
+        EXPECT_FALSE(body);
+        break;
+      case game::BulletType::Tracking:
+        ASSERT_TRUE(collider);
+        EXPECT_TRUE(collider->isTrigger());
+        break;
+      case game::BulletType::Grenade:
+        EXPECT_TRUE(collider);
+        ASSERT_TRUE(body);
+        EXPECT_FALSE(body->isKinematic());
+        break;
+      case game::BulletType::Line:
+        // A beam hurts on its timer; a trigger would end it at the first touch.
+        EXPECT_FALSE(collider);
+        EXPECT_TRUE(go->GetComponentInChildren<engine::MeshRenderer>());
+        break;
+    }
+    engine::DestroyImmediate(go);
+  }
+}
+
+TEST_F(CarContentTest, CarPropsCarryTheirNodes) {
+  for (const char* path : {"Entities/Other/HpBar", "Entities/Other/RankBar", "Entities/Other/Diamonds",
+                           "Entities/Other/EnergyFly"}) {
+    SCOPED_TRACE(path);
+    engine::LogCapture cap;
+    GameObject* go = engine::Resources::Instantiate(path);
+    ASSERT_TRUE(go);
+    EXPECT_TRUE(cap.Errors().empty()) << FirstError(cap);
+    engine::DestroyImmediate(go);
+  }
+  GameObject* bar = engine::Resources::Instantiate("Entities/Other/HpBar");
+  engine::Transform* node = bar->transform()->Find("bar");
+  ASSERT_TRUE(node);
+  ASSERT_GT(node->childCount(), 0);
+  EXPECT_TRUE(node->GetChild(0)->GetComponent<engine::MeshRenderer>());
+}
+
+}  // namespace

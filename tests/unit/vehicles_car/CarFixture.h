@@ -1,0 +1,73 @@
+#pragma once
+// Headless car tests: a fresh world, fixed 0.02 s frames (one physics step each), seeded random.
+#include <gtest/gtest.h>
+
+#include <any>
+#include <vector>
+
+#include "game/core/EventDispatcher.h"
+#include "game/core/EventHandler.h"
+#include "game/data/GameDataManager.h"
+#include "platform/anim/ParticleSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/res/Resources.h"
+#include "support/TestCar.h"
+
+namespace cartest {
+
+constexpr float kFrame = 0.02f;
+
+// Counts the events of the bus it was made for, with their payloads.
+class EventCounter {
+ public:
+  explicit EventCounter(std::vector<int> ids) : ids_(std::move(ids)) {
+    for (int id : ids_) game::EventDispatcher::Singleton().AddListener(id, handler_);
+  }
+  ~EventCounter() {
+    for (int id : ids_) game::EventDispatcher::Singleton().RemoveListener(id, handler_);
+  }
+  int Count(int id) const {
+    int n = 0;
+    for (const auto& [e, p] : events)
+      if (e == id) ++n;
+    return n;
+  }
+  std::vector<std::pair<int, std::any>> events;
+
+ private:
+  std::vector<int> ids_;
+  game::EventAction handler_{game::HandlerId::Tagged(this, 11),
+                             [this](int id, const std::any& p) { events.emplace_back(id, p); }};
+};
+
+class CarTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Engine::Reset();
+    engine::Random::InitState(11);
+    engine::Resources::Clear();
+    engine::Resources::RegisterTemplate(game::Car::kHurtSmokePath, [](engine::Transform* parent) {
+      engine::GameObject* go = engine::GameObject::Create("hurtsmoke", parent);
+      go->AddComponent<engine::ParticleSystem>();
+      return go;
+    });
+    engine::Resources::RegisterTemplate(game::Car::kExplosionPath, [](engine::Transform* parent) {
+      return engine::GameObject::Create("baozha", parent);
+    });
+  }
+  void TearDown() override {
+    engine::Engine::Reset();
+    engine::Resources::Clear();
+    game::GameDataManager::Instance().Clear();
+  }
+  static void Run(int frames) {
+    for (int i = 0; i < frames; ++i) engine::Engine::RunFrame(kFrame);
+  }
+  static void RunSeconds(float seconds) { Run(static_cast<int>(seconds / kFrame + 0.5f)); }
+
+  testcar::TestCarRows rows;
+};
+
+}  // namespace cartest
