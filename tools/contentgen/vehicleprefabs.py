@@ -8,6 +8,25 @@ size and physics; keeping them in one generator keeps the names consistent acros
     python3 tools/contentgen/vehicleprefabs.py --check  # exit 1 if a file differs from what it would write
 
 Standard library only.
+
+Conventions of the generated resources (where the car code leaves the choice to content):
+- A car's origin rests on the road (its centre of mass sits there too): wheel colliders are direct children
+  of the root with their suspension top at travel/2 + radius, so a car placed at y = 0 stands at rest.
+- The visible wheel is the slot's model node ("front_left_model" ...) holding a scaled copy of
+  Entities/Car/Parts/Wheel: the model node itself keeps scale 1 (the tyre track reads its y scale).
+- Under "trunk": "bodyCollider" (the only live body collider), "carBody" (every child a loose piece with a
+  disabled collider; "mainBody" first), "accelerate" (exhaust anchors flame_L / flame_R facing backwards),
+  "smokePoint", "boxCastSize" (collider of width x 20 x length), "mounts" (every weapon mount name of the
+  weapon table, on every car), the wheel models.
+- "bianshen_fade" nests Effect/Car/Transform/BianshenFade and adds the car's own coloured "Shell".
+- Robots: the limbs Hips, Torso, Head, Arm_L/R, Leg_L/R are flat children of the root, each a kinematic
+  rag-doll bone with a disabled collider; hands "hand_l"/"hand_r" point down along the arm (forward when
+  the arm is raised); "robot_back" carries armour; "accelerate_1", "accelerate_2", "smokePoint" and
+  "daoguang" sit on the torso; the wheels "robot_wheel_collider_l/_r" roll under the skates.
+- Weapons point along +z from their mount; car guns turn their "rotateObj"; muzzles are "muzzle_<i>" at the
+  barrel tips; blades carry their collider on the root and a "trail" child.
+- Beams are unit length along +z without a collider (they hurt on their timer); straight shots carry a
+  collider the code makes a trigger, missiles an authored trigger, grenades a dynamic body.
 """
 
 import argparse
@@ -354,7 +373,8 @@ def car_body_parts(c):
     """The pieces under "carBody" (all fly apart on death) and the top of the roof (mount height)."""
     L, W, H, st = c["L"], c["W"], c["H"], c["style"]
     paint, trim, glass = c["paint"], c["trim"], c["glass"]
-    y0 = c["r"] + 0.22           # underside of the hull
+    # Underside of the hull: low sports cars sit over their tyres, the others ride high.
+    y0 = c["r"] + (0.08 if st in ("sport", "wedge") else 0.22)
     yc = y0 + H / 2
     top = y0 + H
     parts = [piece("mainBody", [0, yc, 0], [W, H, L], paint)]
@@ -430,7 +450,7 @@ def car_body_parts(c):
 def wheel_slots(c):
     """(collider name, model name, x, z) per slot; six-wheel cars carry two rear axles."""
     L, W = c["L"], c["W"]
-    x = W / 2 - c["tw"] / 2 + 0.05
+    x = W / 2 + c["tw"] / 2 - 0.12   # tyres stand out of the hull
     zf = L / 2 - c["r"] - 0.35
     if c["six"]:
         zr, zr1 = -L / 2 + c["r"] + 1.4, -L / 2 + c["r"] + 0.3
@@ -476,7 +496,7 @@ def car(c):
         "mount_hood": ([0, top, L * 0.32], None),
         "mount_front": ([0, y0 + 0.2, L / 2 + 0.15], None),
         "mount_side_l": ([-W / 2 - 0.05, y0 + 0.2, 0], None),
-        "mount_side_r": ([W / 2 + 0.05, y0 + 0.2, 0], None),
+        "mount_side_r": ([W / 2 + 0.05, y0 + 0.2, 0], [0, 180, 0]),
         "mount_armor_l": ([-W / 2 - 0.02, y0 + c["H"] / 2, 0], [0, 0, 0]),
         "mount_armor_r": ([W / 2 + 0.02, y0 + c["H"] / 2, 0], [0, 180, 0]),
         "mount_shield": ([0, roof_top, -0.4 if c["style"] not in ("truck", "hauler") else L / 2 - 1.2], None),
@@ -493,7 +513,8 @@ def car(c):
         node("boxCastSize", [0, y0 + body_h / 2, 0], components=[
             comp("BoxCollider", size=[W, 20, L], enabled=False)]),
         node("mounts", children=mount_nodes),
-    ] + models)
+    ] + models + ([node("diamondCarrier", [0, top + 1.3, -0.8], components=[comp("CarPropsDiamond", count=10)])]
+                  if c["style"] == "hauler" else []))
     shell = node("Shell", [0, 0.8, 0], mesh_=box([W * 0.9, 0.8, L * 0.8], c["paint"] + "D0"))
     root = node(name, layer="CarBody",
                 components=[comp("Rigidbody", mass=c["mass"], drag=0.05, angularDrag=1.0, interpolate=True,
@@ -676,7 +697,7 @@ def robot(c):
     b, h = s["bulk"], s["height"]
     paint, trim, eye = s["paint"], s["trim"], s["eye"]
     hip_y = 1.25 * h
-    leg_len = 1.05 * h
+    leg_len = 1.2 * h
     torso_h = 1.0 * h
     torso_w = 1.1 * b
     sh_y = hip_y + 0.15 + torso_h * 0.9
@@ -856,11 +877,11 @@ def weapons():
         node("Blade", rot=[0, 0, 90], mesh_=mesh("cylinder", "#C8CCD2", radius=0.55, height=0.05, segments=20)),
         node("Teeth", rot=[0, 0, 90], mesh_=mesh("cylinder", "#8A8E94", radius=0.62, height=0.03, segments=10)),
         node("Hub", rot=[0, 0, 90], mesh_=mesh("cylinder", "#3A3D42", radius=0.15, height=0.12, segments=10))])
-    prefab(f"{W}/SideSaw_Car", node("SideSaw_Car", _comment="Side buzzsaw: spins for good and cuts what it touches.",
-        components=[comp("BoxCollider", center=[0, 0.3, 0], size=[0.3, 1.3, 1.3]),
+    prefab(f"{W}/SideSaw_Car", node("SideSaw_Car", _comment="Side buzzsaw, standing out to the mount's left (the right mount is turned round): spins for good and cuts what it touches.",
+        components=[comp("BoxCollider", center=[-0.3, 0.3, 0], size=[0.3, 1.3, 1.3]),
                     comp("Animation", clips=[f"{W}/SideSaw_spin"], clip="spin", playAutomatically=True)],
-        children=[node("Arm", [0, 0.15, 0], mesh_=box([0.2, 0.12, 0.5], "#3A3D42")),
-                  dict(saw_disc, position=[0, 0.3, 0]), trail("#FFF2C0A0", [0, 0.3, 0.6])]))
+        children=[node("Arm", [-0.15, 0.3, 0], mesh_=box([0.3, 0.12, 0.12], "#3A3D42")),
+                  dict(saw_disc, position=[-0.3, 0.3, 0]), trail("#FFF2C0A0", [-0.3, 0.3, 0.6])]))
     prefab(f"{W}/SideSaw_Robot", node("SideSaw_Robot", _comment="Hand-held buzzsaw; the trail shows the swing.",
         components=[comp("BoxCollider", center=[0, 0, 0.5], size=[0.3, 1.2, 1.2]),
                     comp("Animation", clips=[f"{W}/SideSaw_spin"], clip="spin", playAutomatically=True)],
@@ -890,9 +911,9 @@ def weapons():
                   trail("#E8D8B890", [0, 0, 1.3])]))
     # Armour: visual plates (the hit-point bonus is the weapon's effect).
     prefab(f"{W}/ArmorPlate_Car", node("ArmorPlate_Car", _comment="Bolted side armour; rests on the hull side.",
-        children=[node("Plate", [0, 0.0, 0], mesh_=box([0.08, 0.5, 2.2], "#6E747C")),
-                  node("Bolt_0", [-0.05, 0.12, 0.8], mesh_=mesh("sphere", "#2E3136", radius=0.05, segments=6)),
-                  node("Bolt_1", [-0.05, 0.12, -0.8], mesh_=mesh("sphere", "#2E3136", radius=0.05, segments=6)),
+        children=[node("Plate", [0, 0.0, 0], mesh_=box([0.08, 0.5, 1.3], "#6E747C")),
+                  node("Bolt_0", [-0.05, 0.12, 0.5], mesh_=mesh("sphere", "#2E3136", radius=0.05, segments=6)),
+                  node("Bolt_1", [-0.05, 0.12, -0.5], mesh_=mesh("sphere", "#2E3136", radius=0.05, segments=6)),
                   node("Bolt_2", [-0.05, -0.12, 0], mesh_=mesh("sphere", "#2E3136", radius=0.05, segments=6))]))
     prefab(f"{W}/ArmorPlate_Robot", node("ArmorPlate_Robot", _comment="Back armour of the robot.",
         children=[node("Plate", [0, 0, 0.05], mesh_=box([0.9, 0.9, 0.1], "#6E747C")),
@@ -951,12 +972,13 @@ def bullets():
 
 def others():
     O = "Entities/Other"
-    prefab(f"{O}/HpBar", node("HpBar", layer="Ignore Raycast",
+    prefab(f"{O}/HpBar", node("HpBar", layer="Ignore Raycast", components=[comp("CarPropsHpBar", bar="bar")],
         _comment="Floating hit-point bar: \"bar\" is scaled along x from its left end; its first child carries the fill.",
         children=[node("Back", [0, 0, 0.01], mesh_=box([1.6, 0.2, 0.02], "#202020C0")),
                   node("bar", [-0.78, 0, 0], children=[
                       node("Fill", [0.78, 0, 0], mesh_=box([1.56, 0.16, 0.03], "#E03030"))])]))
     prefab(f"{O}/RankBar", node("RankBar", layer="Ignore Raycast", _comment="Running-order number over a car.",
+        components=[comp("CarRankBar", textObj="Text")],
         children=[node("Badge", [0, 0, 0.02], mesh_=mesh("cylinder", "#202020B0", radius=0.35, height=0.02),
                        rot=[90, 0, 0]),
                   node("Text", components=[comp("TextMesh", text="1", characterSize=0.5, color="#FFFFFF")])]))

@@ -1,8 +1,12 @@
 #include "game/weapons/RemoteWeapon.h"
 
+#include <functional>
+#include <vector>
+
 #include "game/data/GameDataManager.h"
 #include "game/level/LevelRuntime.h"
 #include "game/res/ResHelper.h"
+#include "game/vehicles/AnimatorIKHolder.h"
 #include "game/vehicles/Car.h"
 #include "game/weapons/Bullet.h"
 #include "platform/anim/Animator.h"
@@ -17,6 +21,59 @@ namespace {
 template <class T>
 T At(const std::vector<T>& list, int i, T fallback) {
   return i >= 0 && i < static_cast<int>(list.size()) ? list[i] : fallback;
+}
+
+// Head and gun hand of the robot towards the target's middle, for this IK pass only.
+void AimRobot(const RemoteWeapon& gun) {
+  Car* owner = gun.car.Get();
+  engine::Transform* target = gun.target.Get();
+  engine::Animator* animator = owner ? owner->robotAnimator.Get() : nullptr;
+  if (!target || !animator) return;
+  const engine::Vector3 at = target->position() + engine::Vector3(0, 1.2f, 0);
+  animator->SetLookAtWeight(1.0f, 0.0f, 1.0f);
+  animator->SetLookAtPosition(at);
+  const engine::AvatarIKGoal hand =
+      gun.targetIsLeft ? engine::AvatarIKGoal::LeftHand : engine::AvatarIKGoal::RightHand;
+  animator->SetIKPositionWeight(hand, 1.0f);
+  animator->SetIKPosition(hand, at);
+}
+
+// The holder has a single callback slot, so every gun aiming through it shares one entry; whatever
+// else was listening there is kept and still called.
+struct AimHooks {
+  std::vector<engine::Handle<RemoteWeapon>> guns;
+  std::function<void(int)> others;
+  void operator()(int layer) const {
+    if (others) others(layer);
+    for (const engine::Handle<RemoteWeapon>& gun : guns)
+      if (const RemoteWeapon* g = gun.Get()) AimRobot(*g);
+  }
+};
+
+void Unhook(AnimatorIKHolder* holder, const RemoteWeapon* gun) {
+  AimHooks* hooks = holder ? holder->onIkCall.target<AimHooks>() : nullptr;
+  if (!hooks) return;
+  std::erase_if(hooks->guns, [gun](const engine::Handle<RemoteWeapon>& h) { return !h || h.Get() == gun; });
+  if (hooks->guns.empty()) {
+    std::function<void(int)> rest = std::move(hooks->others);
+    holder->onIkCall = std::move(rest);
+  }
+}
+
+void Hook(AnimatorIKHolder* holder, RemoteWeapon* gun) {
+  if (!holder) return;
+  Unhook(holder, gun);
+  if (AimHooks* hooks = holder->onIkCall.target<AimHooks>()) {
+    hooks->guns.emplace_back(gun);
+    return;
+  }
+  AimHooks hooks{{engine::Handle<RemoteWeapon>(gun)}, std::move(holder->onIkCall)};
+  holder->onIkCall = std::move(hooks);
+}
+
+AnimatorIKHolder* IkHolderOf(const engine::Handle<Car>& car) {
+  Car* owner = car.Get();
+  return owner ? owner->robotIkHolder.Get() : nullptr;
 }
 
 }  // namespace
@@ -35,14 +92,21 @@ void RemoteWeapon::Init(Car* owner, const WeaponBean& weaponCfg, bool robot, int
   rotateObjTrans = turret && turret->parent() == transform() ? turret : nullptr;
 }
 
-void RemoteWeapon::End() { Weapon::End(); }
+void RemoteWeapon::End() {
+  Unhook(IkHolderOf(car), this);
+  Weapon::End();
+}
 
-void RemoteWeapon::Break() { Weapon::Break(); }
+void RemoteWeapon::Break() {
+  Unhook(IkHolderOf(car), this);
+  Weapon::Break();
+}
 
 void RemoteWeapon::Use() {
   Weapon::Use();
   Car* owner = car.Get();
   if (isRobot && owner && target) {
+    Hook(owner->robotIkHolder.Get(), this);
     const bool right = target->position().x - transform()->position().x > 0;
     owner->SetrobotMirrorValue(right);
     targetIsLeft = !right;

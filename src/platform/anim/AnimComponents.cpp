@@ -23,19 +23,21 @@ FieldInfo EnabledField() {
 void DeclareFields() {
   // The check loads the controller (cached), so a missing one is reported with the prefab's place
   // and the animator keeps no states rather than half of them.
-  ComponentFields::Declare("Animator", {Property<Animator, std::string>(
-                                            "controller",
-                                            [](Animator& a, const std::string& path) {
-                                              if (auto c = Resources::LoadAnimatorController(path))
-                                                c->ApplyTo(a);
-                                            },
-                                            [](const std::string& path) {
-                                              return Resources::LoadAnimatorController(path)
-                                                         ? std::string()
-                                                         : "animator controller " + path + " not loaded";
-                                            }),
-                                        Field("applyRootMotion", &Animator::applyRootMotion),
-                                        EnabledField<Animator>(), Field("speed", &Animator::speed)});
+  ComponentFields::Declare(
+      "Animator",
+      {Property<Animator, std::string>(
+           "controller",
+           [](Animator& a, const std::string& path) {
+             if (auto c = Resources::LoadAnimatorController(path)) c->ApplyTo(a);
+           },
+           [](const std::string& path) {
+             return Resources::LoadAnimatorController(path) ? std::string()
+                                                            : "animator controller " + path + " not loaded";
+           }),
+       Field("applyRootMotion", &Animator::applyRootMotion), EnabledField<Animator>(),
+       Field("speed", &Animator::speed), Field("lookAtNode", &Animator::lookAtNode),
+       Field("leftHandNode", &Animator::leftHandNode), Field("rightHandNode", &Animator::rightHandNode),
+       Field("leftFootNode", &Animator::leftFootNode), Field("rightFootNode", &Animator::rightFootNode)});
 
   ComponentFields::Declare(
       "Animation",

@@ -287,6 +287,8 @@ Vector3 Animator::RootDelta(int layer, int state, float from, float to) const {
 
 void Animator::Evaluate(float deltaTime) {
   if (!gameObject()) return;
+  // Before sampling: a clip keying part of a rotation keeps the rest from the node as it is.
+  RestoreIkNodes();
   const float dt = deltaTime * speed;
   Pose& result = scratch_;
   result.Clear();
@@ -345,6 +347,8 @@ void Animator::Evaluate(float deltaTime) {
   if (applyRootMotion)
     transform()->SetLocalPosition(transform()->localPosition() + transform()->localRotation() * rootMotion);
   result.Apply();
+  lookAt_ = LookAt{};
+  for (IkGoal& g : goals_) g = IkGoal{};
   for (int li = 0; li < layerCount(); ++li) {
     if (!layers_[li].ikPass) continue;
     GameObject* go = gameObject();
@@ -353,6 +357,123 @@ void Animator::Evaluate(float deltaTime) {
       if (c && c->enabled()) c->OnAnimatorIK(li);
     }
   }
+  ApplyIk();
+}
+
+void Animator::SetLookAtWeight(float weight, float /*bodyWeight*/, float headWeight, float /*eyesWeight*/,
+                               float clampWeight) {
+  lookAt_.weight = std::clamp(weight, 0.0f, 1.0f);
+  lookAt_.headWeight = std::clamp(headWeight, 0.0f, 1.0f);
+  lookAt_.clampWeight = std::clamp(clampWeight, 0.0f, 1.0f);
+}
+
+void Animator::SetLookAtPosition(const Vector3& lookAtPosition) { lookAt_.position = lookAtPosition; }
+
+Animator::IkGoal* Animator::Goal(AvatarIKGoal goal) {
+  const int i = static_cast<int>(goal);
+  if (i >= 0 && i < 4) return &goals_[i];
+  Log::Errorf("Animator on '{}': IK goal {} does not exist", gameObject() ? name() : std::string(), i);
+  return nullptr;
+}
+
+const Animator::IkGoal* Animator::Goal(AvatarIKGoal goal) const {
+  const int i = static_cast<int>(goal);
+  return i >= 0 && i < 4 ? &goals_[i] : nullptr;
+}
+
+void Animator::SetIKPositionWeight(AvatarIKGoal goal, float value) {
+  if (IkGoal* g = Goal(goal)) g->positionWeight = std::clamp(value, 0.0f, 1.0f);
+}
+void Animator::SetIKPosition(AvatarIKGoal goal, const Vector3& goalPosition) {
+  if (IkGoal* g = Goal(goal)) g->position = goalPosition;
+}
+void Animator::SetIKRotationWeight(AvatarIKGoal goal, float value) {
+  if (IkGoal* g = Goal(goal)) g->rotationWeight = std::clamp(value, 0.0f, 1.0f);
+}
+void Animator::SetIKRotation(AvatarIKGoal goal, const Quaternion& goalRotation) {
+  if (IkGoal* g = Goal(goal)) g->rotation = goalRotation.normalized();
+}
+float Animator::GetIKPositionWeight(AvatarIKGoal goal) const {
+  const IkGoal* g = Goal(goal);
+  return g ? g->positionWeight : 0.0f;
+}
+Vector3 Animator::GetIKPosition(AvatarIKGoal goal) const {
+  const IkGoal* g = Goal(goal);
+  return g ? g->position : Vector3::zero;
+}
+float Animator::GetIKRotationWeight(AvatarIKGoal goal) const {
+  const IkGoal* g = Goal(goal);
+  return g ? g->rotationWeight : 0.0f;
+}
+Quaternion Animator::GetIKRotation(AvatarIKGoal goal) const {
+  const IkGoal* g = Goal(goal);
+  return g ? g->rotation : Quaternion::identity;
+}
+
+Transform* Animator::IkNode(const std::string& path, int slot) {
+  if (path.empty()) return nullptr;
+  Transform* node = transform()->Find(path);
+  if (!node && !(ikMissingLogged_ & (1u << slot))) {
+    ikMissingLogged_ |= 1u << slot;
+    Log::Errorf("Animator on '{}': IK node '{}' is missing; that goal is ignored", name(), path);
+  }
+  return node;
+}
+
+void Animator::Touch(Transform* node) {
+  for (const IkTouched& t : ikTouched_)
+    if (t.node.Get() == node) return;
+  ikTouched_.push_back({node, node->localRotation(), Quaternion::identity});
+}
+
+// Nodes no clip keys would otherwise keep the goal's turn and add to it frame after frame; a node
+// something else has turned since is left to it.
+void Animator::RestoreIkNodes() {
+  for (const IkTouched& t : ikTouched_)
+    if (Transform* node = t.node.Get(); node && node->localRotation() == t.written)
+      node->SetLocalRotation(t.before);
+  ikTouched_.clear();
+}
+
+void Animator::ApplyIk() {
+  const float look = lookAt_.weight * lookAt_.headWeight;
+  if (look > 0.0f) {
+    if (Transform* head = IkNode(lookAtNode, 0)) {
+      const Vector3 dir = lookAt_.position - head->position();
+      if (dir.sqrMagnitude() > 1e-10f) {
+        const Quaternion from = head->rotation();
+        Quaternion to = Quaternion::FromToRotation(head->forward(), dir) * from;
+        to = Quaternion::RotateTowards(from, to, (1.0f - lookAt_.clampWeight) * 180.0f);
+        Touch(head);
+        head->SetRotation(Quaternion::Slerp(from, to, look));
+      }
+    }
+  }
+  const std::string* limbs[4] = {&leftFootNode, &rightFootNode, &leftHandNode, &rightHandNode};
+  for (int i = 0; i < 4; ++i) {
+    const IkGoal& g = goals_[i];
+    if (g.positionWeight <= 0.0f && g.rotationWeight <= 0.0f) continue;
+    Transform* root = IkNode(*limbs[i], i + 1);
+    if (!root) continue;
+    Transform* end = root;
+    while (end->childCount() > 0) end = end->GetChild(0);
+    if (g.positionWeight > 0.0f) {
+      const Vector3 along = end == root ? root->forward() : end->position() - root->position();
+      const Vector3 toGoal = g.position - root->position();
+      if (along.sqrMagnitude() > 1e-10f && toGoal.sqrMagnitude() > 1e-10f) {
+        const Quaternion from = root->rotation();
+        Touch(root);
+        root->SetRotation(
+            Quaternion::Slerp(from, Quaternion::FromToRotation(along, toGoal) * from, g.positionWeight));
+      }
+    }
+    if (g.rotationWeight > 0.0f) {
+      Touch(end);
+      end->SetRotation(Quaternion::Slerp(end->rotation(), g.rotation, g.rotationWeight));
+    }
+  }
+  for (IkTouched& t : ikTouched_)
+    if (Transform* node = t.node.Get()) t.written = node->localRotation();
 }
 
 void Animator::Tick(float deltaTime, float unscaledDeltaTime) {

@@ -3,7 +3,9 @@
 // that fire on parameter conditions and cross-fade over a duration in seconds. Layer 0 is the base;
 // a higher layer overrides the groups (position/rotation/scale/active) its clips key, by its weight.
 // Evaluated once per frame after Update and before LateUpdate (see AnimTicker.h); then, for every
-// layer with ikPass, OnAnimatorIK(layer) runs on the object's enabled components.
+// layer with ikPass, OnAnimatorIK(layer) runs on the object's enabled components; the IK goals those
+// calls set are applied to the rig's named nodes after the last of them.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +14,9 @@
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Pose.h"
 #include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Quaternion.h"
+#include "platform/core/Vector3.h"
 
 namespace engine {
 
@@ -19,6 +24,8 @@ enum class AnimatorControllerParameterType { Float, Int, Bool, Trigger };
 enum class AnimatorUpdateMode { Normal, UnscaledTime };
 // Read by the renderer once there is view culling; headless everything animates.
 enum class AnimatorCullingMode { AlwaysAnimate, CullUpdateTransforms, CullCompletely };
+
+enum class AvatarIKGoal { LeftFoot = 0, RightFoot = 1, LeftHand = 2, RightHand = 3 };
 
 struct AnimatorCondition {
   enum class Mode { True, False, Equals, NotEqual, Greater, Less, Trigger };
@@ -127,10 +134,51 @@ class Animator : public Component, private detail::AnimTickable {
   // editors may call it directly).
   void Evaluate(float deltaTime);
 
+  // --- inverse kinematics ---
+  // Our rigs are plain node hierarchies, so the goals act on nodes named by path below the object
+  // (empty: that goal does nothing). The look-at node turns its forward (+z) towards the look-at
+  // position. A limb node is the root of its chain (shoulder, hip): it turns so that the chain's end
+  // (following first children down) points at the goal position, or its own forward when it has
+  // no children; a rotation goal then turns that end node.
+  std::string lookAtNode, leftHandNode, rightHandNode, leftFootNode, rightFootNode;
+  // Goals count only when set from OnAnimatorIK: they are cleared before every IK pass and applied
+  // after it, on top of that frame's pose (the next frame starts from the pose again). Weights are
+  // clamped to 0..1. Body and eyes have no node and are ignored; clampWeight limits the head's turn
+  // away from its pose to (1 - clampWeight) x 180 degrees.
+  void SetLookAtWeight(float weight, float bodyWeight = 0.0f, float headWeight = 1.0f,
+                       float eyesWeight = 0.0f, float clampWeight = 0.5f);
+  void SetLookAtPosition(const Vector3& lookAtPosition);
+  void SetIKPositionWeight(AvatarIKGoal goal, float value);
+  void SetIKPosition(AvatarIKGoal goal, const Vector3& goalPosition);
+  void SetIKRotationWeight(AvatarIKGoal goal, float value);
+  void SetIKRotation(AvatarIKGoal goal, const Quaternion& goalRotation);
+  float GetIKPositionWeight(AvatarIKGoal goal) const;
+  Vector3 GetIKPosition(AvatarIKGoal goal) const;
+  float GetIKRotationWeight(AvatarIKGoal goal) const;
+  Quaternion GetIKRotation(AvatarIKGoal goal) const;
+  // The head's share of the look-at (weight x headWeight) and its position, as last set.
+  float GetLookAtWeight() const { return lookAt_.weight * lookAt_.headWeight; }
+  Vector3 GetLookAtPosition() const { return lookAt_.position; }
+
   void OnEnable() override;
   void OnDisable() override;
 
  private:
+  struct IkGoal {
+    Vector3 position;
+    Quaternion rotation;
+    float positionWeight = 0.0f;
+    float rotationWeight = 0.0f;
+  };
+  struct LookAt {
+    Vector3 position;
+    float weight = 0.0f, headWeight = 1.0f, clampWeight = 0.5f;
+  };
+  // A node the goals turned, to hand back to the pose next frame.
+  struct IkTouched {
+    Handle<Transform> node;
+    Quaternion before, written;
+  };
   struct Parameter {
     std::string name;
     int hash = 0;
@@ -161,11 +209,21 @@ class Animator : public Component, private detail::AnimTickable {
   AnimatorStateInfo Info(int layer, int state, float time) const;
   float StateSpeed(int layer, int state) const;
   bool ValidLayer(int layer, const char* what) const;
+  IkGoal* Goal(AvatarIKGoal goal);
+  const IkGoal* Goal(AvatarIKGoal goal) const;
+  Transform* IkNode(const std::string& path, int slot);
+  void Touch(Transform* node);
+  void RestoreIkNodes();
+  void ApplyIk();
 
   std::vector<AnimatorLayer> layers_;
   std::vector<LayerRuntime> runtime_;
   std::vector<Parameter> parameters_;
   Pose scratch_, scratchFrom_, layerPose_;
+  IkGoal goals_[4];
+  LookAt lookAt_;
+  std::vector<IkTouched> ikTouched_;
+  uint32_t ikMissingLogged_ = 0;  // bit per node field, so a wrong path is told once
 };
 
 }  // namespace engine

@@ -1,13 +1,15 @@
 // The car content as the game builds it: every car of the tables builds from its resources with its
-// weapons and robot without a fault, drives itself straight and level up to its target speed on a
-// road, turns into its robot and rolls on as one, and the bullets and car props carry what their code
-// expects.
+// weapons and robot without a fault, drives straight and level up to its target speed, changes lane
+// at speed on all its wheels, takes a boost ramp and lands upright, turns into its robot and rolls on
+// as one, falls apart into a wreck that rests on the road, and fires every weapon; the bullets and car
+// props carry what their code expects.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,10 +17,14 @@
 #include "game/data/VehicleTables.h"
 #include "game/res/GameComponents.h"
 #include "game/vehicles/Car.h"
+#include "game/vehicles/CarPropsDiamond.h"
+#include "game/vehicles/CarPropsHpBar.h"
+#include "game/vehicles/CarRankBar.h"
 #include "game/vehicles/CarWheels.h"
 #include "game/vehicles/IWheels.h"
 #include "game/vehicles/RobotWheels.h"
 #include "game/vehicles/VehicleComponents.h"
+#include "game/weapons/Bullet.h"
 #include "game/weapons/WeaponComponents.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/Haptics.h"
@@ -81,14 +87,17 @@ class CarContentTest : public ::testing::Test {
     for (int i = 0; i < static_cast<int>(s / kStep + 0.5f); ++i) engine::Engine::RunFrame(kStep);
   }
 
-  // A flat road on layer Road, top face at y = 0, of 40-unit blocks as the levels lay it (one very
-  // long box makes the wheels' ground rays miss now and then).
+  // A flat road on layer Road, top face at y = 0, on wide ground, of 40-unit blocks as the levels lay it (one
+  // very long box makes the wheels' ground rays miss now and then).
   static void Road() {
     for (int i = 0; i < 25; ++i) {
       GameObject* road = GameObject::Create("road");
       road->SetLayer(engine::PhysicsLayers::Instance().NameToLayer("Road"));
       road->transform()->SetPosition({0, -0.5f, -20.0f + 40.0f * i});
       road->AddComponent<engine::BoxCollider>()->SetSize({12, 1, 40.2f});
+      GameObject* ground = GameObject::Create("ground");
+      ground->transform()->SetPosition({0, -0.6f, -20.0f + 40.0f * i});
+      ground->AddComponent<engine::BoxCollider>()->SetSize({200, 1, 40});
     }
   }
 
@@ -190,6 +199,35 @@ TEST_F(CarContentTest, EveryCarDrivesStraightAndLevelToItsTargetSpeed) {
   }
 }
 
+// A lane change at race speed: the car reaches the target lane and keeps all wheels on the road.
+TEST_F(CarContentTest, EveryCarChangesLaneAtSpeedAndHoldsTheRoad) {
+  Road();
+  for (const game::CarBean& cfg : game::GameDataManager::Instance().CarContainer.getList()) {
+    SCOPED_TRACE(cfg.prefabPath());
+    engine::LogCapture cap;
+    game::Car* car = Build(cfg);
+    ASSERT_TRUE(car);
+    car->Play();
+    Seconds(4);
+    for (float lane : {4.0f, -4.0f}) {
+      car->SetTargetX(lane);
+      float worstRoll = 0;
+      for (int i = 0; i < static_cast<int>(2.5f / kStep); ++i) {
+        engine::Engine::RunFrame(kStep);
+        const float roll = car->transform()->eulerAngles().z;
+        worstRoll = std::max(worstRoll, std::fabs(roll > 180 ? roll - 360 : roll));
+      }
+      EXPECT_NEAR(car->transform()->position().x, lane, 0.5f);
+      EXPECT_LT(worstRoll, 10.0f);
+      EXPECT_EQ(
+          GroundedWheels(*car),
+          static_cast<int>(car->gameObject()->GetComponentsInChildren<engine::WheelCollider>(false).size()));
+    }
+    EXPECT_TRUE(cap.Errors().empty()) << FirstError(cap);
+    engine::DestroyImmediate(car->gameObject());
+  }
+}
+
 TEST_F(CarContentTest, EveryCarTakesTheRampBoostsFliesAndLandsUpright) {
   Road();
   engine::LogCapture rampCap;
@@ -240,6 +278,9 @@ TEST_F(CarContentTest, EveryRobotTransformsAndRollsOn) {
     EXPECT_EQ(GroundedWheels(*car), 2);
     EXPECT_GT(car->velocity().z, 10.0f);
     EXPECT_NEAR(car->transform()->position().y, 0, 0.3f);
+    // The entry animation has handed over to the running cycle.
+    const std::string state = car->robotAnimator->GetCurrentAnimatorStateInfo(0).name;
+    EXPECT_TRUE(state == "run" || state == "sprint") << state;
     car->TransformToCar(true);
     Seconds(2);
     EXPECT_FALSE(car->isRobot);
@@ -277,6 +318,44 @@ TEST_F(CarContentTest, EveryWreckFallsApartOntoTheRoad) {
         body->gameObject()->SetActive(false);
       }
       EXPECT_TRUE(cap.Errors().empty()) << FirstError(cap);
+    }
+  }
+}
+
+// The garage's display car fires every weapon at its fake target: every gun finds its muzzles, every
+// bullet, flash and hit effect builds, in car form and in robot form.
+TEST_F(CarContentTest, EveryWeaponFiresOnTheDisplayCar) {
+  Road();
+  for (const game::CarBean& cfg : game::GameDataManager::Instance().CarContainer.getList()) {
+    for (bool robot : {false, true}) {
+      SCOPED_TRACE(cfg.prefabPath() + (robot ? " as robot" : ""));
+      engine::LogCapture cap;
+      GameObject* go = engine::Resources::Instantiate(cfg.prefabPath());
+      ASSERT_TRUE(go);
+      auto* car = go->AddComponent<game::Car>();
+      car->cfg = &cfg;
+      car->isShowCase = true;
+      car->SetAttribute(-1);
+      car->SetGaiLiangAttribute(1);
+      car->Init();
+      if (robot) car->TransformToRobotDirect();
+      std::set<int> expected, fired;
+      for (int id : cfg.weaponIds())
+        if (const game::WeaponBean* w = game::GameDataManager::Instance().WeaponContainer.GetBean(id))
+          if (w->type() == game::WeaponType::Ranged)
+            expected.insert(w->bulletIds().begin(), w->bulletIds().end());
+      for (int i = 0; i < static_cast<int>(6 / kStep); ++i) {
+        engine::Engine::RunFrame(kStep);
+        for (GameObject* root : engine::Scene::Active().GetRootGameObjects())
+          for (game::Bullet* bullet : root->GetComponentsInChildren<game::Bullet>(false))
+            fired.insert(bullet->cfg.id());
+      }
+      EXPECT_EQ(fired, expected);
+      EXPECT_TRUE(cap.Errors().empty()) << FirstError(cap);
+      engine::DestroyImmediate(go);
+      // Shots still in the air belong to this car.
+      for (GameObject* root : engine::Scene::Active().GetRootGameObjects())
+        if (root->GetComponentInChildren<game::Bullet>(true)) engine::DestroyImmediate(root);
     }
   }
 }
@@ -324,11 +403,36 @@ TEST_F(CarContentTest, CarPropsCarryTheirNodes) {
     EXPECT_TRUE(cap.Errors().empty()) << FirstError(cap);
     engine::DestroyImmediate(go);
   }
-  GameObject* bar = engine::Resources::Instantiate("Entities/Other/HpBar");
-  engine::Transform* node = bar->transform()->Find("bar");
-  ASSERT_TRUE(node);
-  ASSERT_GT(node->childCount(), 0);
-  EXPECT_TRUE(node->GetChild(0)->GetComponent<engine::MeshRenderer>());
+  GameObject* rank = engine::Resources::Instantiate("Entities/Other/RankBar");
+  ASSERT_TRUE(rank->GetComponent<game::CarRankBar>());
+  EXPECT_TRUE(rank->GetComponent<game::CarRankBar>()->textObj);
+
+  // The bar rides on a car, shows on a hit and shrinks to the remaining share.
+  Road();
+  const game::CarBean* cfg = game::GameDataManager::Instance().CarContainer.GetBean(101);
+  ASSERT_TRUE(cfg);
+  game::Car* car = Build(*cfg);
+  ASSERT_TRUE(car);
+  GameObject* barObject = engine::Resources::Instantiate("Entities/Other/HpBar", car->transform());
+  auto* hpBar = barObject->GetComponent<game::CarPropsHpBar>();
+  ASSERT_TRUE(hpBar);
+  ASSERT_TRUE(hpBar->bar);
+  ASSERT_GT(hpBar->bar->childCount(), 0);
+  EXPECT_TRUE(hpBar->bar->GetChild(0)->GetComponent<engine::MeshRenderer>());
+  car->Play();
+  Seconds(0.1f);
+  EXPECT_FALSE(hpBar->bar->gameObject()->activeSelf());
+  car->SubHP(car->maxHP() / 2);
+  Seconds(0.5f);
+  EXPECT_TRUE(hpBar->bar->gameObject()->activeSelf());
+  EXPECT_NEAR(hpBar->bar->localScale().x, 0.5f, 0.05f);
+
+  // The diamond hauler carries diamonds.
+  for (const game::CarBean& c : game::GameDataManager::Instance().CarContainer.getList())
+    if (c.prefabPath() == "Entities/Car/DiamondHauler") {
+      GameObject* hauler = engine::Resources::Instantiate(c.prefabPath());
+      EXPECT_TRUE(hauler->GetComponentInChildren<game::CarPropsDiamond>());
+    }
 }
 
 }  // namespace

@@ -166,13 +166,9 @@ TEST(CheckContentCommand, MissingTablesAreOneProblem) {
   EXPECT_EQ(run.lines.back(), "2 problems") << run.Text();  // and the layer table
 }
 
-// The build tree's content: everything the tables, layouts and the game name must load. Until the
-// vehicles work lands, its car, robot, weapon and bullet resources and car effects may be missing.
+// The build tree's content: everything the tables, layouts and the game name must load.
 TEST(CheckContentCommand, BuildContentHasNoProblems) {
-  CheckRun run = CheckContent(ROADBRAWL_CONTENT_DIR,
-                              "--allow-missing Entities/Car/ --allow-missing Entities/Robot/ "
-                              "--allow-missing Entities/Weapon/ --allow-missing Entities/Bullet/ "
-                              "--allow-missing Effect/Car/ --allow-missing Effect/Weapon/");
+  CheckRun run = CheckContent(ROADBRAWL_CONTENT_DIR, "");
   EXPECT_EQ(run.exitCode, 0) << run.Text();
   ASSERT_FALSE(run.lines.empty());
   EXPECT_EQ(run.lines.back(), "0 problems") << run.Text();

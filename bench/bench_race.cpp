@@ -1,0 +1,334 @@
+// One frame of a race on the built content's first level: the player's car and 12 computer cars,
+// each built from its resource with its table weapons, driving in a pack that stays within gun range
+// (the player's car shoots forward, the computer cars shoot back at it, every gun on its own cooldown;
+// contact weapons hit whoever they touch). Reports µs per frame and the heap allocations per frame in
+// steady state (after a warm-up, so first-use caches and pools are already filled). The cars cannot
+// die and the finish is moved out of reach, so the measured frames all look alike.
+//
+// ROADBRAWL_BENCH_ALLOC_TRACE=N prints the call stack of every allocation of N more steady-state frames
+// to stderr as offsets into the executable (`addr2line -f -C -i -e bench_race <offsets>`).
+#include <benchmark/benchmark.h>
+#include <execinfo.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "game/data/GameDataManager.h"
+#include "game/level/LevelRuntime.h"
+#include "game/res/GameComponents.h"
+#include "game/res/ResHelper.h"
+#include "game/vehicles/Car.h"
+#include "game/vehicles/CarAI.h"
+#include "game/vehicles/CarHost.h"
+#include "game/vehicles/VehicleComponents.h"
+#include "game/weapons/Bullet.h"
+#include "game/weapons/Weapon.h"
+#include "game/weapons/WeaponComponents.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/Haptics.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/physics/PhysicsLayers.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/res/Resources.h"
+
+// ---- allocation counting ----
+
+namespace {
+
+std::atomic<uint64_t> g_allocations{0};
+
+// Stack recording for one frame; fixed storage so recording itself never allocates.
+constexpr int kTraceDepth = 48;
+constexpr int kTraceMax = 16384;
+struct TraceEntry {
+  void* frames[kTraceDepth];
+  int depth;
+  std::size_t size;
+};
+TraceEntry g_trace[kTraceMax];
+std::atomic<int> g_traceCount{0};
+std::atomic<bool> g_tracing{false};
+thread_local bool t_inTrace = false;
+
+void Record(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (!g_tracing.load(std::memory_order_relaxed) || t_inTrace) return;
+  const int i = g_traceCount.fetch_add(1, std::memory_order_relaxed);
+  if (i >= kTraceMax) return;
+  t_inTrace = true;
+  g_trace[i].depth = ::backtrace(g_trace[i].frames, kTraceDepth);
+  g_trace[i].size = size;
+  t_inTrace = false;
+}
+
+void* Allocate(std::size_t size) {
+  Record(size);
+  return std::malloc(size ? size : 1);
+}
+
+void* AllocateAligned(std::size_t size, std::align_val_t align) {
+  Record(size);
+  const auto a = static_cast<std::size_t>(align);
+  return std::aligned_alloc(a, (size + a - 1) / a * a);
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (void* p = Allocate(size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+  if (void* p = Allocate(size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void* operator new(std::size_t size, std::align_val_t align) {
+  if (void* p = AllocateAligned(size, align)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+  if (void* p = AllocateAligned(size, align)) return p;
+  throw std::bad_alloc();
+}
+void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
+  return AllocateAligned(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
+  return AllocateAligned(size, align);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+
+extern "C" char __executable_start;  // the linker's start of the image, for position-free offsets
+
+namespace {
+
+constexpr int kComputerCars = 12;
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kWarmupFrames = 180;
+constexpr int kHostCarId = 108;  // a car with guns facing both ways
+
+void PrintTrace() {
+  const int n = std::min(g_traceCount.load(), kTraceMax);
+  const auto base = reinterpret_cast<uintptr_t>(&__executable_start);
+  std::fprintf(stderr, "allocations traced: %d\n", g_traceCount.load());
+  for (int i = 0; i < n; ++i) {
+    std::fprintf(stderr, "alloc %d (%zu bytes):", i, g_trace[i].size);
+    // The first frames are this file's operator new (inlining decides how many).
+    for (int f = 0; f < g_trace[i].depth; ++f)
+      std::fprintf(stderr, " 0x%zx",
+                   static_cast<size_t>(reinterpret_cast<uintptr_t>(g_trace[i].frames[f]) - base));
+    std::fprintf(stderr, "\n");
+  }
+}
+
+bool LoadContent(benchmark::State& state) {
+  engine::Log::SetConsole(false);
+  engine::AudioMixer::UseSilentDevice();
+  engine::Haptics::UseNoDevice();
+  engine::PreferenceStore::Instance().OpenInMemory();
+  const std::filesystem::path content(ROADBRAWL_CONTENT_DIR);
+  std::ifstream in(content / "ResEx" / "data.bytes", std::ios::binary);
+  const std::vector<uint8_t> image{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  game::GameDataManager& tables = game::GameDataManager::Instance();
+  tables.Clear();
+  tables.loadAll(image);
+  if (tables.LevelContainer.getList().empty() || tables.CarContainer.getList().empty() ||
+      tables.CarAIContainer.getList().empty()) {
+    state.SkipWithError("no level, car or computer-car rows; build the content target first");
+    return false;
+  }
+  engine::Engine::Reset();
+  engine::Resources::Clear();
+  engine::Resources::SetContentRoot(content);
+  engine::PhysicsLayers::Instance().LoadFile((content / "project" / "layers.json").string());
+  game::RegisterAllComponents();
+  game::RegisterVehicleComponents();
+  game::RegisterWeaponComponents();
+  return true;
+}
+
+template <class C>
+C* BuildCar(const game::CarBean& cfg, const engine::Vector3& position) {
+  engine::GameObject* go = engine::Resources::Instantiate(cfg.prefabPath());
+  if (!go) return nullptr;
+  go->transform()->SetPosition(position);
+  return go->AddComponent<C>();
+}
+
+// The computer-car row driving `carId`, else the index-th row.
+const game::CarAIBean& AiRowFor(int carId, int index) {
+  const auto& rows = game::GameDataManager::Instance().CarAIContainer.getList();
+  for (const game::CarAIBean& row : rows)
+    if (row.carId() == carId) return row;
+  return rows[index % rows.size()];
+}
+
+struct Race {
+  game::LevelRuntime* level = nullptr;
+  std::deque<game::CarAIBean> aiRows;  // the cars point at these
+  std::vector<engine::Handle<game::Car>> cars;
+  std::vector<engine::Handle<game::Weapon>> weapons;
+};
+
+bool BuildRace(benchmark::State& state, Race& race) {
+  const game::GameDataManager& tables = game::GameDataManager::Instance();
+  const game::LevelBean level = tables.LevelContainer.getList().front();
+  game::ThemeBean theme;
+  for (const game::ThemeBean& t : tables.ThemeContainer.getList())
+    for (int id : t.levels())
+      if (id == level.id()) theme = t;
+  engine::GameObject* root = game::ResHelper::Instantiate("LevelRoot");
+  race.level = root ? root->GetComponent<game::LevelRuntime>() : nullptr;
+  if (!race.level) {
+    state.SkipWithError("LevelRoot has no LevelRuntime");
+    return false;
+  }
+  race.level->Load(level, theme, false);
+  // The track is endless; without a finish every measured frame is a racing one.
+  race.level->totalLength = std::numeric_limits<float>::max();
+
+  const game::CarBean* hostCfg = tables.CarContainer.GetBean(kHostCarId);
+  if (!hostCfg) hostCfg = &tables.CarContainer.getList().front();
+  game::CarHost* host = BuildCar<game::CarHost>(*hostCfg, {0, 0, 0});
+  if (!host) {
+    state.SkipWithError("the host car resource does not instantiate");
+    return false;
+  }
+  host->cfg = hostCfg;
+  host->SetAttribute(-1);
+  host->SetGaiLiangAttribute(1);
+  host->Init();
+  race.level->AddCar(host);
+  race.cars.emplace_back(host);
+
+  // A pack in two lanes just ahead, inside the guns' reach and cones both ways.
+  const auto& carRows = tables.CarContainer.getList();
+  for (int i = 0; i < kComputerCars; ++i) {
+    const game::CarBean& cfg = carRows[(i + 1) % carRows.size()];
+    // The table's rubber band lets a car wait up to ~70 units ahead, beyond most guns' reach; a
+    // shorter band keeps the pack within range the whole time.
+    game::CarAIBean& aiRow = race.aiRows.emplace_back(AiRowFor(cfg.id(), i));
+    aiRow.m_waitingDistance = std::min(aiRow.m_waitingDistance, 22.0f);
+    const engine::Vector3 at{i % 2 == 0 ? -1.6f : 1.6f, 0, 7.0f + 3.5f * static_cast<float>(i / 2)};
+    game::CarAI* ai = BuildCar<game::CarAI>(cfg, at);
+    if (!ai) {
+      state.SkipWithError(("car resource " + cfg.prefabPath() + " does not instantiate").c_str());
+      return false;
+    }
+    ai->cfg = &cfg;
+    ai->aiCfg = &aiRow;
+    ai->SetAttribute(aiRow.level());
+    ai->SetGaiLiangAttribute(aiRow.remouldLevel());
+    ai->Init();
+    ai->waitDistanceOffset = 1;  // measured from the host, not from the car's start
+    race.level->AddCar(ai);
+    race.cars.emplace_back(ai);
+  }
+  for (auto& car : race.cars) {
+    // Hits land and are paid for, but nobody dies: the scene stays the same size.
+    car->SetMaxHP(1 << 28);
+    car->SetHp(1 << 28);
+    for (auto& [id, list] : car->carWeapons)
+      for (auto& w : list) race.weapons.push_back(w);
+    for (auto& [id, w] : car->robotWeapons) race.weapons.push_back(w);
+  }
+  race.level->Play();
+  return true;
+}
+
+// Weapons of the given kind in the middle of an attack.
+int Attacking(const Race& race, game::WeaponType type) {
+  int n = 0;
+  for (const auto& w : race.weapons)
+    if (const game::Weapon* weapon = w.Get(); weapon && weapon->isUse && weapon->cfg.type() == type) ++n;
+  return n;
+}
+
+void BM_RaceFrameAllFiring(benchmark::State& state) {
+  engine::LogCapture log;  // errors logged while building and racing are reported as a counter
+  if (!LoadContent(state)) return;
+  engine::Random::InitState(20261223);
+  Race race;
+  if (!BuildRace(state, race)) {
+    engine::Engine::Reset();
+    return;
+  }
+  for (int i = 0; i < kWarmupFrames; ++i) engine::Engine::RunFrame(kFrame);
+
+  double guns = 0;
+  double melee = 0;
+  double inFlight = 0;
+  std::vector<game::Bullet*> shots;
+  shots.reserve(1024);
+  int frames = 0;
+  const uint64_t before = g_allocations.load();
+  for (auto _ : state) {
+    engine::Engine::RunFrame(kFrame);
+    state.PauseTiming();
+    guns += Attacking(race, game::WeaponType::Ranged);
+    melee += Attacking(race, game::WeaponType::Melee);
+    shots.clear();  // keeps its capacity: no allocation after the first frames
+    race.level->gameObject()->GetComponentsInChildren(shots, true);
+    inFlight += static_cast<double>(shots.size());
+    state.ResumeTiming();
+    ++frames;
+  }
+  const uint64_t allocations = g_allocations.load() - before;
+
+  if (const char* traced = std::getenv("ROADBRAWL_BENCH_ALLOC_TRACE")) {
+    void* warm[4];
+    ::backtrace(warm, 4);  // the unwinder loads on first use; keep that out of the record
+    g_traceCount = 0;
+    g_tracing = true;
+    for (int i = 0, n = std::max(1, std::atoi(traced)); i < n; ++i) engine::Engine::RunFrame(kFrame);
+    g_tracing = false;
+    PrintTrace();
+  }
+
+  int alive = 0;
+  for (const auto& car : race.cars)
+    if (car && !car->IsDead()) ++alive;
+  state.counters["allocs/frame"] = frames ? static_cast<double>(allocations) / frames : 0;
+  // In an average frame: guns mid-volley, contact weapons armed (always, in car form), shots in flight.
+  state.counters["gunsAttacking"] = frames ? guns / frames : 0;
+  state.counters["meleeArmed"] = frames ? melee / frames : 0;
+  state.counters["bullets"] = frames ? inFlight / frames : 0;
+  state.counters["weapons"] = static_cast<double>(race.weapons.size());
+  state.counters["cars"] = alive;
+  state.counters["logErrors"] = static_cast<double>(log.Errors().size());
+  state.counters["hostZ"] = race.cars.front() ? race.cars.front()->transform()->position().z : -1;
+  engine::Engine::Reset();
+  engine::Resources::Clear();
+  game::GameDataManager::Instance().Clear();
+}
+// A fixed count keeps the race of each run the same length (10 s of racing after the warm-up).
+BENCHMARK(BM_RaceFrameAllFiring)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+}  // namespace
