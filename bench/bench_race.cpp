@@ -20,7 +20,6 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -44,12 +43,11 @@
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/res/Resources.h"
+#include "support/AllocCounter.h"
 
-// ---- allocation counting ----
+// ---- allocation tracing ----
 
 namespace {
-
-std::atomic<uint64_t> g_allocations{0};
 
 // Stack recording for one frame; fixed storage so recording itself never allocates.
 constexpr int kTraceDepth = 48;
@@ -61,12 +59,10 @@ struct TraceEntry {
 };
 TraceEntry g_trace[kTraceMax];
 std::atomic<int> g_traceCount{0};
-std::atomic<bool> g_tracing{false};
 thread_local bool t_inTrace = false;
 
 void Record(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (!g_tracing.load(std::memory_order_relaxed) || t_inTrace) return;
+  if (t_inTrace) return;
   const int i = g_traceCount.fetch_add(1, std::memory_order_relaxed);
   if (i >= kTraceMax) return;
   t_inTrace = true;
@@ -75,55 +71,7 @@ void Record(std::size_t size) {
   t_inTrace = false;
 }
 
-void* Allocate(std::size_t size) {
-  Record(size);
-  return std::malloc(size ? size : 1);
-}
-
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-  Record(size);
-  const auto a = static_cast<std::size_t>(align);
-  return std::aligned_alloc(a, (size + a - 1) / a * a);
-}
-
 }  // namespace
-
-void* operator new(std::size_t size) {
-  if (void* p = Allocate(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  if (void* p = Allocate(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new(std::size_t size, std::align_val_t align) {
-  if (void* p = AllocateAligned(size, align)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-  if (void* p = AllocateAligned(size, align)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
-  return AllocateAligned(size, align);
-}
-void* operator new[](std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
-  return AllocateAligned(size, align);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
 
 extern "C" char __executable_start;  // the linker's start of the image, for position-free offsets
 
@@ -288,7 +236,7 @@ void BM_RaceFrameAllFiring(benchmark::State& state) {
   std::vector<game::Bullet*> shots;
   shots.reserve(1024);
   int frames = 0;
-  const uint64_t before = g_allocations.load();
+  const uint64_t before = alloccount::Total();
   for (auto _ : state) {
     engine::Engine::RunFrame(kFrame);
     state.PauseTiming();
@@ -300,15 +248,15 @@ void BM_RaceFrameAllFiring(benchmark::State& state) {
     state.ResumeTiming();
     ++frames;
   }
-  const uint64_t allocations = g_allocations.load() - before;
+  const uint64_t allocations = alloccount::Total() - before;
 
   if (const char* traced = std::getenv("ROADBRAWL_BENCH_ALLOC_TRACE")) {
     void* warm[4];
     ::backtrace(warm, 4);  // the unwinder loads on first use; keep that out of the record
     g_traceCount = 0;
-    g_tracing = true;
+    alloccount::hook = &Record;
     for (int i = 0, n = std::max(1, std::atoi(traced)); i < n; ++i) engine::Engine::RunFrame(kFrame);
-    g_tracing = false;
+    alloccount::hook = nullptr;
     PrintTrace();
   }
 

@@ -21,7 +21,8 @@ Conventions of the generated resources (where the car code leaves the choice to 
 - "bianshen_fade" nests Effect/Car/Transform/BianshenFade and adds the car's own coloured "Shell".
 - Robots: the limbs Hips, Torso, Head, Arm_L/R, Leg_L/R are flat children of the root, each a kinematic
   rag-doll bone with a disabled collider; hands "hand_l"/"hand_r" point down along the arm (forward when
-  the arm is raised); "robot_back" carries armour; "accelerate_1", "accelerate_2", "smokePoint" and
+  the arm is raised) and are their arm's first child (the end of the arm's IK chain; the Animator aims
+  "Head", "Arm_L" and "Arm_R"); "robot_back" carries armour; "accelerate_1", "accelerate_2", "smokePoint" and
   "daoguang" sit on the torso; the wheels "robot_wheel_collider_l/_r" roll under the skates.
 - Weapons point along +z from their mount; car guns turn their "rotateObj"; muzzles are "muzzle_<i>" at the
   barrel tips; blades carry their collider on the root and a "trail" child.
@@ -711,12 +712,13 @@ def robot(c):
         return node(f"Arm_{side}", [sx * sh_x, sh_y, 0], components=limb_body(
             40 * b, comp("BoxCollider", center=[0, -arm_len / 2, 0], size=[0.34 * b, arm_len, 0.34 * b], enabled=False)),
             children=[
+                # First child: the animator's hand goal swings the arm so that this chain end points at it.
+                node(hand, [0, -arm_len, 0], [90, 0, 0], children=[
+                    node("Fist", mesh_=box([0.3 * b, 0.22, 0.3 * b], "#2E3136"))]),
                 nested(JOINT, "Shoulder", scale=[0.42 * b, 0.42 * b, 0.42 * b]),
                 node("UpperArm", [0, -arm_len * 0.28, 0], mesh_=box([0.3 * b, arm_len * 0.5, 0.3 * b], paint)),
                 nested(JOINT, "Elbow", [0, -arm_len * 0.55, 0], scale=[0.3 * b] * 3),
                 node("Forearm", [0, -arm_len * 0.77, 0], mesh_=box([0.36 * b, arm_len * 0.42, 0.36 * b], trim)),
-                node(hand, [0, -arm_len, 0], [90, 0, 0], children=[
-                    node("Fist", mesh_=box([0.3 * b, 0.22, 0.3 * b], "#2E3136"))]),
             ])
 
     def leg(side, sx):
@@ -771,7 +773,9 @@ def robot(c):
     wheels = [node("robot_wheel_collider_l", [-0.3 * b, wy, 0], layer="Wheel", components=[comp("WheelCollider", **fields)]),
               node("robot_wheel_collider_r", [0.3 * b, wy, 0], layer="Wheel", components=[comp("WheelCollider", **fields)])]
     root = node(f"{name}Robot", layer="CarBody", components=[
-        comp("Animator", controller=f"{ROBOT_DIR}/Robot"),
+        # Remote weapons aim the head and the gun arm through the IK pass; the legs keep their clips.
+        comp("Animator", controller=f"{ROBOT_DIR}/Robot", lookAtNode="Head", leftHandNode="Arm_L",
+             rightHandNode="Arm_R"),
         comp("CapsuleCollider", center=[0, total_h / 2 + 0.15, 0], radius=max(0.55, torso_w / 2 + 0.05),
              height=total_h - 0.3, direction=1)],
         children=[hips, torso, head, arm("L", -1), arm("R", 1), leg("L", -1), leg("R", 1)] + wheels)

@@ -307,7 +307,10 @@ engine::Vector3 LevelRuntime::ConvertToCurvePos(const engine::Vector3& p) const 
 void LevelRuntime::UpdateRank() {
   std::erase_if(cars, [](const engine::Handle<Car>& c) { return !c; });
   if (statistics.totalCarCount == 0) statistics.totalCarCount = static_cast<int>(cars.size());
-  const std::vector<engine::Handle<Car>> snapshot = cars;
+  // A rank hook may add or drop cars; walk a copy, in storage kept from the last frame (taken out
+  // while in use, so a nested call just starts its own).
+  std::vector<engine::Handle<Car>> snapshot = std::move(rankSnapshot_);
+  snapshot.assign(cars.begin(), cars.end());
   for (const engine::Handle<Car>& ch : snapshot) {
     Car* c = ch.Get();
     if (!c) continue;
@@ -319,6 +322,7 @@ void LevelRuntime::UpdateRank() {
     }
     c->SetRank(rank);
   }
+  rankSnapshot_ = std::move(snapshot);
 }
 
 void LevelRuntime::UpdateHostCarData() {

@@ -132,6 +132,7 @@ class LevelRuntime : public SingletonBehaviour<LevelRuntime> {
   engine::Transform* ChildNode(engine::Handle<engine::Transform>& node, const char* name);
   engine::Handle<engine::Transform> _mapBlockNode;
   engine::Handle<engine::Transform> _mapPropsNode;
+  std::vector<engine::Handle<Car>> rankSnapshot_;  // UpdateRank's copy of `cars`, kept for its storage
 };
 
 }  // namespace game

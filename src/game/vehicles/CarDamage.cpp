@@ -141,6 +141,7 @@ void Car::BuildRobotWreck(engine::Transform*& focus) {
   const int deadLayer = Layers::NameToLayer("Dead");
   for (engine::Rigidbody* bone : robot->gameObject()->GetComponentsInChildren<engine::Rigidbody>(true)) {
     if (deadLayer >= 0) bone->gameObject()->SetLayer(deadLayer);
+    bone->SetDetectCollisions(true);
     bone->SetIsKinematic(false);
     if (auto* c = bone->gameObject()->GetComponent<engine::Collider>()) c->SetEnabled(true);
     bone->SetInterpolation(engine::RigidbodyInterpolation::Interpolate);

@@ -82,6 +82,7 @@ void Car::BuildRobotBody() {
     bone->SetIsKinematic(true);
     if (auto* c = bone->gameObject()->GetComponent<engine::Collider>()) c->SetEnabled(false);
     bone->SetInterpolation(engine::RigidbodyInterpolation::Interpolate);
+    bone->SetDetectCollisions(false);
   }
   if (robotAnimator) {
     robotAnimator->SetEnabled(true);

@@ -112,7 +112,7 @@ void RemoteWeapon::Use() {
     targetIsLeft = !right;
     owner->MirrorRobotAllWeapon(right);
   }
-  const std::vector<int> ids = cfg.bulletIds();
+  const std::vector<int>& ids = cfg.bulletIds();
   for (int i = 0; i < static_cast<int>(ids.size()); ++i) {
     const float delay = At(cfg.bulletDelays(), i, 0.0f);
     const float angle = At(cfg.bulletAngleOffsets(), i, 0.0f);
@@ -129,11 +129,11 @@ void RemoteWeapon::Use() {
 
 void RemoteWeapon::Fire(int bulletId, float angleOffset, int fireIndex) {
   if (Car* owner = car.Get()) {
-    std::string state = cfg.attackAniName();
+    const std::string* state = &cfg.attackAniName();
     if (target && target->position().z < owner->transform()->position().z && !cfg.backAttackAniName().empty())
-      state = cfg.backAttackAniName();
-    if (engine::Animator* animator = owner->robotAnimator.Get(); animator && !state.empty())
-      animator->CrossFade(state, 0.15f);
+      state = &cfg.backAttackAniName();
+    if (engine::Animator* animator = owner->robotAnimator.Get(); animator && !state->empty())
+      animator->CrossFade(*state, 0.15f);
   }
   const float delay = isRobot ? cfg.attackAniDelay() : 0.0f;
   if (delay <= 0.001f) {

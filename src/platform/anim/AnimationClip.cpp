@@ -155,7 +155,9 @@ float AnimationClip::WrapTime(float time) const {
 }
 
 void AnimationClip::SampleAnimation(Transform* root, float time) const {
-  Pose pose;
+  // Clips sampled every frame reuse one pose's buffers; Apply never samples again, so one is enough.
+  thread_local Pose pose;
+  pose.Clear();
   pose.Sample(*this, root, WrapTime(time));
   pose.Apply();
 }

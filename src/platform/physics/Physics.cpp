@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
-#include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -72,7 +72,10 @@ struct AllRays : btCollisionWorld::AllHitsRayResultCallback {
 
 // What a shape placed at the start of a sweep already overlaps (penetration or touch).
 struct StartOverlaps : btCollisionWorld::ContactResultCallback {
-  explicit StartOverlaps(const btCollisionObject* probe) : probe(probe) {}
+  StartOverlaps(const btCollisionObject* probe, std::vector<const btCollisionObject*>& objects)
+      : probe(probe), objects(objects) {
+    objects.clear();
+  }
   // Every object, whatever its layer: the sweep's own mask decides later.
   bool needsCollision(btBroadphaseProxy*) const override { return true; }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
@@ -80,20 +83,22 @@ struct StartOverlaps : btCollisionWorld::ContactResultCallback {
     if (cp.getDistance() <= 0) {
       const btCollisionObject* other =
           a->getCollisionObject() == probe ? b->getCollisionObject() : a->getCollisionObject();
-      objects.insert(other);
+      if (std::find(objects.begin(), objects.end(), other) == objects.end()) objects.push_back(other);
     }
     return 0;
   }
   const btCollisionObject* probe;
-  std::unordered_set<const btCollisionObject*> objects;
+  std::vector<const btCollisionObject*>& objects;  // few, so a plain list
 };
 
 struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
   ClosestSweep(const btVector3& from, const btVector3& to, int32_t mask, bool triggers,
-               const std::unordered_set<const btCollisionObject*>* skip)
+               const std::vector<const btCollisionObject*>* skip)
       : ClosestConvexResultCallback(from, to), mask(mask), triggers(triggers), skip(skip) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    if (skip && skip->count(static_cast<const btCollisionObject*>(proxy->m_clientObject))) return false;
+    if (skip && std::find(skip->begin(), skip->end(),
+                          static_cast<const btCollisionObject*>(proxy->m_clientObject)) != skip->end())
+      return false;
     return Accept(proxy, mask, triggers);
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
@@ -102,7 +107,7 @@ struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
   }
   int32_t mask;
   bool triggers;
-  const std::unordered_set<const btCollisionObject*>* skip;
+  const std::vector<const btCollisionObject*>* skip;
   int child = -1;
 };
 
@@ -210,7 +215,9 @@ bool Physics::BoxCast(const Vector3& center, const Vector3& halfExtents, const V
   btCollisionObject probe;
   probe.setCollisionShape(&box);
   probe.setWorldTransform(from);
-  StartOverlaps overlaps(&probe);
+  // Casts are never nested: one list's storage serves them all.
+  thread_local std::vector<const btCollisionObject*> startObjects;
+  StartOverlaps overlaps(&probe, startObjects);
   w.bulletWorld()->contactTest(&probe, overlaps);
   ClosestSweep cb(from.getOrigin(), to.getOrigin(), layerMask, WantTriggers(triggers), &overlaps.objects);
   w.bulletWorld()->convexSweepTest(&box, from, to, cb, 0.0f);

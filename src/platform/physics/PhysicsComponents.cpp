@@ -41,6 +41,7 @@ void DeclareFields() {
        Property("drag", &Rigidbody::SetDrag, AtLeast(0.0f)),
        Property("angularDrag", &Rigidbody::SetAngularDrag, AtLeast(0.0f)),
        Property("useGravity", &Rigidbody::SetUseGravity), Property("isKinematic", &Rigidbody::SetIsKinematic),
+       Property("detectCollisions", &Rigidbody::SetDetectCollisions),
        Property<Rigidbody, bool>("interpolate",
                                  [](Rigidbody& rb, bool v) {
                                    rb.SetInterpolation(v ? RigidbodyInterpolation::Interpolate

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -60,9 +59,17 @@ struct PairState {
   bool trigger = false;
   Vector3 velocityA, velocityB;
   std::vector<ContactPoint> contactsForA;  // normals point towards a
+  int collectPass = 0;                     // the last CollectContacts call that saw the pair
 };
 
 using PairKey = std::pair<uint64_t, uint64_t>;
+
+// Storage Deliver fills on every call, handed in so that it is kept from one dispatch to the next.
+struct DeliverScratch {
+  std::vector<Component*> found;
+  std::vector<Handle<Component>> comps;
+  Collision col;
+};
 
 Vector3 ColliderWorldCenter(Collider* c, const Vector3& center) {
   return c->transform()->TransformPoint(center);
@@ -82,8 +89,58 @@ struct PhysicsWorld::Impl {
   std::vector<Rigidbody*> bodies;
   std::vector<WheelCollider*> wheels;
   std::unordered_map<const btCollisionObject*, ObjRef> refs;
+  std::vector<std::unordered_map<const btCollisionObject*, ObjRef>::node_type> spareRefs;  // see RecycleRefs
   std::map<PairKey, PairState> current, previous;
+  // The contact lists are rebuilt every step; their map nodes, contact buffers and the delivery
+  // scratch below are kept for reuse so that a steady scene does not touch the heap.
+  std::vector<std::map<PairKey, PairState>::node_type> spareNodes;
+  int collectPass = 0;
+  struct Event {
+    int phase = 0;
+    PairState state;
+  };
+  std::vector<Event> events;  // a dispatch uses a prefix; the rest wait with their buffers
+  std::vector<WheelCollider*> wheelScratch;
+  DeliverScratch deliverScratch;
   int layersRevision = -1;
+
+  void Recycle(std::map<PairKey, PairState>& pairs) {
+    while (!pairs.empty()) spareNodes.push_back(pairs.extract(pairs.begin()));
+  }
+
+  // The pair's entry in `current`, from a spare node when one is left.
+  std::pair<std::map<PairKey, PairState>::iterator, bool> Find(const PairKey& key) {
+    auto it = current.find(key);
+    if (it != current.end()) return {it, false};
+    if (spareNodes.empty()) return {current.try_emplace(key).first, true};
+    auto node = std::move(spareNodes.back());
+    spareNodes.pop_back();
+    node.key() = key;
+    PairState& s = node.mapped();
+    std::vector<ContactPoint> buffer = std::move(s.contactsForA);
+    buffer.clear();
+    s = PairState{};
+    s.contactsForA = std::move(buffer);
+    return {current.insert(std::move(node)).position, true};
+  }
+
+  // The world is rebuilt whenever a collider comes or goes; the lookup's nodes are kept for that.
+  void RecycleRefs() {
+    while (!refs.empty()) spareRefs.push_back(refs.extract(refs.begin()));
+  }
+  ObjRef& Ref(const btCollisionObject* key) {
+    auto it = refs.find(key);
+    if (it != refs.end()) return it->second;
+    if (spareRefs.empty()) return refs[key];
+    auto node = std::move(spareRefs.back());
+    spareRefs.pop_back();
+    node.key() = key;
+    ObjRef& r = node.mapped();
+    r.single = Handle<Collider>();
+    r.body = nullptr;
+    r.children.clear();
+    return refs.insert(std::move(node)).position->second;
+  }
 
   Impl() {
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
@@ -194,10 +251,10 @@ void PhysicsWorld::Rebuild() {
     c->object_.reset();
     c->body_ = nullptr;
   }
-  m.refs.clear();
+  m.RecycleRefs();
   for (Rigidbody* b : m.bodies) {
     b->compound_ = std::make_unique<btCompoundShape>();
-    m.refs[b->body_.get()].body = b;
+    m.Ref(b->body_.get()).body = b;
   }
   for (Collider* c : m.colliders) {
     Transform* t = c->transform();
@@ -215,7 +272,7 @@ void PhysicsWorld::Rebuild() {
       Vector3 local = inv * (ColliderWorldCenter(c, c->ShapeCenter()) - bt->position()) - rb->centerOfMass_;
       btTransform child(ToBt(inv * t->rotation()), ToBt(local));
       rb->compound_->addChildShape(child, c->shape_.get());
-      m.refs[rb->body_.get()].children.emplace_back(c);
+      m.Ref(rb->body_.get()).children.emplace_back(c);
       c->body_ = rb;
       continue;
     }
@@ -233,8 +290,11 @@ void PhysicsWorld::Rebuild() {
     obj->setCollisionFlags(flags);
     obj->setWorldTransform(btTransform(ToBt(t->rotation()), ToBt(ColliderWorldCenter(c, c->ShapeCenter()))));
     const int group = 1 << (c->layer_ & 31);
-    m.world.addCollisionObject(obj.get(), group, static_cast<int>(layers.CollisionMask(c->layer_)));
-    m.refs[obj.get()].single = Handle<Collider>(c);
+    // A part riding on a body that detects no collisions meets nothing either.
+    const bool detects = !bodyLive || rb->detectCollisions_;
+    const int mask = detects ? static_cast<int>(layers.CollisionMask(c->layer_)) : 0;
+    m.world.addCollisionObject(obj.get(), group, mask);
+    m.Ref(obj.get()).single = Handle<Collider>(c);
     c->object_ = std::move(obj);
   }
   for (Rigidbody* b : m.bodies) {
@@ -251,9 +311,9 @@ void PhysicsWorld::Rebuild() {
     b->body_->setInterpolationWorldTransform(wt);
     b->syncedPosition_ = p;
     b->syncedRotation_ = q;
-    // A body without colliders still moves but touches nothing.
+    // A body without colliders, or one told to detect no collisions, still moves but touches nothing.
     const int group = 1 << (b->layer_ & 31);
-    const int mask = hasShape ? static_cast<int>(layers.CollisionMask(b->layer_)) : 0;
+    const int mask = hasShape && b->detectCollisions_ ? static_cast<int>(layers.CollisionMask(b->layer_)) : 0;
     m.world.addRigidBody(b->body_.get(), group, mask);
     b->inWorld_ = true;
   }
@@ -312,9 +372,10 @@ void PhysicsWorld::Step(float dt) {
   Impl& m = *impl_;
   Sync();
   // Over a copy: a wheel's forces touch nothing in the lists, but stay safe if that changes.
-  std::vector<WheelCollider*> wheels = m.wheels;
+  std::vector<WheelCollider*>& wheels = m.wheelScratch;
+  wheels.assign(m.wheels.begin(), m.wheels.end());
   // Contacts of this step, keyed by collider pair so compound parts report separately.
-  m.current.clear();
+  m.Recycle(m.current);
   const int n = dt > 0.0f ? WheelSubSteps(dt) : 1;
   if (n == 1) {
     for (WheelCollider* w : wheels) w->Simulate(dt);
@@ -329,7 +390,9 @@ void PhysicsWorld::Step(float dt) {
     btRigidBody* body;
     btTransform from, to;
   };
-  std::vector<Kinematic> kinematic;
+  // Steps are never nested, so the per-step lists keep their storage across steps.
+  thread_local std::vector<Kinematic> kinematic;
+  kinematic.clear();
   for (Rigidbody* b : m.bodies)
     if (b->isKinematic_ && b->inWorld_)
       kinematic.push_back(
@@ -340,7 +403,8 @@ void PhysicsWorld::Step(float dt) {
     btRigidBody* body;
     btVector3 force, torque;
   };
-  std::vector<Pushed> pushed;
+  thread_local std::vector<Pushed> pushed;
+  pushed.clear();
   for (Rigidbody* b : m.bodies) {
     if (b->isKinematic_ || !b->inWorld_) continue;
     const btVector3 f = b->body_->getTotalForce(), tq = b->body_->getTotalTorque();
@@ -406,7 +470,7 @@ void PhysicsWorld::WriteBack(bool final) {
 void PhysicsWorld::CollectContacts() {
   Impl& m = *impl_;
   const int n = m.dispatcher.getNumManifolds();
-  std::set<PairKey> seen;
+  const int pass = ++m.collectPass;
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* man = m.dispatcher.getManifoldByIndexInternal(i);
     const btCollisionObject* o0 = man->getBody0();
@@ -421,10 +485,13 @@ void PhysicsWorld::CollectContacts() {
       uint64_t id0 = Handle<Collider>(c0).id(), id1 = Handle<Collider>(c1).id();
       const bool swap = id1 < id0;
       PairKey key = swap ? PairKey{id1, id0} : PairKey{id0, id1};
-      auto [it, fresh] = m.current.try_emplace(key);
+      auto [it, fresh] = m.Find(key);
       PairState& s = it->second;
       // A later sub-step's points replace an earlier one's; the pair itself counts once per step.
-      if (seen.insert(key).second && !fresh) s.contactsForA.clear();
+      if (s.collectPass != pass) {
+        if (!fresh) s.contactsForA.clear();
+        s.collectPass = pass;
+      }
       Collider* a = swap ? c1 : c0;
       Collider* b = swap ? c0 : c1;
       if (fresh) {
@@ -456,14 +523,22 @@ enum class Phase { Enter, Stay, Exit };
 // Every enabled component of the objects involved, walked over a snapshot of handles so a hook
 // may destroy or add components.
 void Deliver(Collider* self, const Handle<Collider>& other, Phase phase, bool trigger, const Vector3& relVel,
-             const std::vector<ContactPoint>& contacts, bool flip) {
-  std::vector<GameObject*> targets{self->gameObject()};
+             const std::vector<ContactPoint>& contacts, bool flip, DeliverScratch& scratch) {
+  std::vector<Component*>& found = scratch.found;
+  found.clear();
+  self->gameObject()->GetComponents(found);
   if (Rigidbody* rb = self->attachedRigidbody(); rb && rb->gameObject() != self->gameObject())
-    targets.push_back(rb->gameObject());
-  std::vector<Handle<Component>> comps;
-  for (GameObject* g : targets)
-    for (Component* c : g->GetComponents<Component>()) comps.emplace_back(c);
-  Collision col;
+    rb->gameObject()->GetComponents(found);
+  std::vector<Handle<Component>>& comps = scratch.comps;
+  comps.clear();
+  for (Component* c : found) comps.emplace_back(c);
+  Collision& col = scratch.col;
+  col.collider = nullptr;
+  col.rigidbody = nullptr;
+  col.gameObject = nullptr;
+  col.transform = nullptr;
+  col.relativeVelocity = Vector3::zero;
+  col.contacts.clear();
   if (!trigger) {
     Collider* o = other.Get();
     col.collider = o;
@@ -471,7 +546,7 @@ void Deliver(Collider* self, const Handle<Collider>& other, Phase phase, bool tr
     col.gameObject = o->gameObject();
     col.transform = col.rigidbody ? col.rigidbody->transform() : o->transform();
     col.relativeVelocity = relVel;
-    col.contacts = contacts;
+    col.contacts.assign(contacts.begin(), contacts.end());
     for (ContactPoint& cp : col.contacts) {
       if (flip) {
         cp.normal = cp.normal * -1.0f;
@@ -506,29 +581,47 @@ void Deliver(Collider* self, const Handle<Collider>& other, Phase phase, bool tr
 
 void PhysicsWorld::DispatchContacts() {
   Impl& m = *impl_;
-  struct Event {
-    Phase phase;
-    PairState state;
+  // The events are copies, as hooks may change the world; their storage is taken out of the world
+  // while they run and put back after, so the buffers live on without ever being shared.
+  std::vector<Impl::Event> events = std::move(m.events);
+  size_t count = 0;
+  auto add = [&events, &count](Phase phase, const PairState& s) {
+    if (count == events.size()) events.emplace_back();
+    Impl::Event& e = events[count++];
+    e.phase = static_cast<int>(phase);
+    e.state = s;  // copy-assigned: the contact buffer keeps its capacity
   };
-  std::vector<Event> events;
-  for (auto& [key, s] : m.current) events.push_back({m.previous.count(key) ? Phase::Stay : Phase::Enter, s});
+  for (auto& [key, s] : m.current) add(m.previous.count(key) ? Phase::Stay : Phase::Enter, s);
   for (auto& [key, s] : m.previous)
-    if (!m.current.count(key)) events.push_back({Phase::Exit, s});
-  m.previous = std::move(m.current);
-  m.current.clear();
-  for (const Event& e : events) {
-    const PairState& s = e.state;
+    if (!m.current.count(key)) add(Phase::Exit, s);
+  m.Recycle(m.previous);
+  std::swap(m.previous, m.current);
+  DeliverScratch scratch = std::move(m.deliverScratch);
+  for (size_t i = 0; i < count; ++i) {
+    const PairState& s = events[i].state;
+    const auto phase = static_cast<Phase>(events[i].phase);
     if (Collider* a = s.a.Get(); a && s.b.Get())
-      Deliver(a, s.b, e.phase, s.trigger, s.velocityB - s.velocityA, s.contactsForA, false);
+      Deliver(a, s.b, phase, s.trigger, s.velocityB - s.velocityA, s.contactsForA, false, scratch);
     if (Collider* b = s.b.Get(); b && s.a.Get())
-      Deliver(b, s.a, e.phase, s.trigger, s.velocityA - s.velocityB, s.contactsForA, true);
+      Deliver(b, s.a, phase, s.trigger, s.velocityA - s.velocityB, s.contactsForA, true, scratch);
   }
+  m.deliverScratch = std::move(scratch);
+  m.events = std::move(events);
 }
 
 void PhysicsWorld::Clear() {
   impl_->current.clear();
   impl_->previous.clear();
   dirty_ = true;
+  // Bullet numbers every object its broadphase ever saw and orders pairs, and so the solver's
+  // work, by those numbers; they never restart. Once the scene is gone, a fresh world lets the
+  // next run replay the last one exactly.
+  if (impl_->colliders.empty() && impl_->bodies.empty() && impl_->wheels.empty()) {
+    const Vector3 gravity = impl_->gravity;
+    impl_ = std::make_unique<Impl>();
+    impl_->gravity = gravity;
+    impl_->world.setGravity(ToBt(gravity));
+  }
 }
 
 }  // namespace engine

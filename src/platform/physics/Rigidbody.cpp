@@ -111,6 +111,11 @@ void Rigidbody::SetIsKinematic(bool k) {
   ApplySettings();
   PhysicsWorld::Instance().MarkDirty();
 }
+void Rigidbody::SetDetectCollisions(bool on) {
+  if (on == detectCollisions_) return;
+  detectCollisions_ = on;
+  PhysicsWorld::Instance().MarkDirty();
+}
 void Rigidbody::SetConstraints(RigidbodyConstraints c) {
   constraints_ = c;
   ApplySettings();

@@ -49,6 +49,10 @@ class Rigidbody final : public Component {
   void SetUseGravity(bool g);
   bool isKinematic() const { return isKinematic_; }
   void SetIsKinematic(bool k);
+  // Off: the body and every collider riding on it neither collide with nor trigger anything (a
+  // kinematic rag doll posed by its animation costs no contact work); queries still find them.
+  bool detectCollisions() const { return detectCollisions_; }
+  void SetDetectCollisions(bool on);
   RigidbodyConstraints constraints() const { return constraints_; }
   void SetConstraints(RigidbodyConstraints c);
   // Stored for the renderer; the simulation itself runs on the fixed step only.
@@ -104,6 +108,7 @@ class Rigidbody final : public Component {
   float angularDrag_ = 0.05f;
   bool useGravity_ = true;
   bool isKinematic_ = false;
+  bool detectCollisions_ = true;
   RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
   RigidbodyInterpolation interpolation_ = RigidbodyInterpolation::None;
   Vector3 centerOfMass_;

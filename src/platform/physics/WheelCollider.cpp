@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -121,8 +122,12 @@ void WheelCollider::Simulate(float dt) {
     const float compression = std::clamp(length - dist, 0.0f, d);
     const float compressionSpeed = wasGrounded ? (compression - compression_) / dt : 0.0f;
     compression_ = compression;
+    // Asked per wheel per step: the list's storage is kept from one call to the next.
+    thread_local std::vector<WheelCollider*> siblings;
+    siblings.clear();
+    rb->gameObject()->GetComponentsInChildren(siblings);
     int wheels = 0;
-    for (WheelCollider* w : rb->GetComponentsInChildren<WheelCollider>())
+    for (WheelCollider* w : siblings)
       if (w->isActiveAndEnabled()) ++wheels;
     const float sprungMass = rb->mass() / static_cast<float>(std::max(1, wheels));
     // Preloaded so that the static load alone holds the wheel at the target position.

@@ -40,15 +40,35 @@ Camera* Camera::main() {
   return nullptr;
 }
 
-std::vector<Camera*> Camera::allCameras() {
-  std::vector<Camera*> out;
+namespace {
+
+// The live, enabled cameras by depth, ties in the order they came alive (an insertion sort: there
+// are few cameras, and std::stable_sort would take a buffer from the heap every frame).
+void CollectCameras(std::vector<Camera*>& out) {
   auto& live = LiveCameras();
   live.erase(std::remove_if(live.begin(), live.end(), [](const Handle<Camera>& h) { return !h; }),
              live.end());
-  for (const Handle<Camera>& h : live)
-    if (h->isActiveAndEnabled()) out.push_back(h.Get());
-  std::stable_sort(out.begin(), out.end(),
-                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  for (const Handle<Camera>& h : live) {
+    if (!h->isActiveAndEnabled()) continue;
+    Camera* cam = h.Get();
+    auto at = out.end();
+    while (at != out.begin() && (*(at - 1))->depth > cam->depth) --at;
+    out.insert(at, cam);
+  }
+}
+
+// Frame-to-frame storage for the render pass, taken out while in use so that a nested pass (a hook
+// rendering a camera by hand) simply starts its own.
+std::vector<Camera*> g_cameraScratch;
+std::vector<Handle<Camera>> g_orderScratch;
+std::vector<Component*> g_componentScratch;
+std::vector<Handle<Component>> g_hookScratch;
+
+}  // namespace
+
+std::vector<Camera*> Camera::allCameras() {
+  std::vector<Camera*> out;
+  CollectCameras(out);
   return out;
 }
 
@@ -56,19 +76,31 @@ void Camera::Render() {
   GameObject* go = gameObject();
   if (!go) return;
   // Handles, because a hook may destroy a sibling component at once.
-  std::vector<Handle<Component>> hooks;
-  for (Component* c : go->GetComponents<Component>()) hooks.emplace_back(c);
+  std::vector<Component*> components = std::move(g_componentScratch);
+  components.clear();
+  go->GetComponents(components);
+  std::vector<Handle<Component>> hooks = std::move(g_hookScratch);
+  hooks.clear();
+  for (Component* c : components) hooks.emplace_back(c);
+  g_componentScratch = std::move(components);
   for (const auto& h : hooks)
     if (Component* c = h.Get(); c && c->enabled()) c->OnPreRender();
   for (const auto& h : hooks)
     if (Component* c = h.Get(); c && c->enabled()) c->OnPostRender();
+  g_hookScratch = std::move(hooks);
 }
 
 void Camera::RenderAll() {
-  std::vector<Handle<Camera>> order;
-  for (Camera* cam : allCameras()) order.emplace_back(cam);
+  std::vector<Camera*> cameras = std::move(g_cameraScratch);
+  cameras.clear();
+  CollectCameras(cameras);
+  std::vector<Handle<Camera>> order = std::move(g_orderScratch);
+  order.clear();
+  for (Camera* cam : cameras) order.emplace_back(cam);
+  g_cameraScratch = std::move(cameras);
   for (const auto& h : order)
     if (Camera* cam = h.Get(); cam && cam->isActiveAndEnabled()) cam->Render();
+  g_orderScratch = std::move(order);
 }
 
 void Camera::InstallRenderPass() {

@@ -2,7 +2,7 @@
 // weapons and robot without a fault, drives straight and level up to its target speed, changes lane
 // at speed on all its wheels, takes a boost ramp and lands upright, turns into its robot and rolls on
 // as one, falls apart into a wreck that rests on the road, and fires every weapon; the bullets and car
-// props carry what their code expects.
+// props carry what their code expects; a robot's gun aims the robot's head and arm.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +25,7 @@
 #include "game/vehicles/RobotWheels.h"
 #include "game/vehicles/VehicleComponents.h"
 #include "game/weapons/Bullet.h"
+#include "game/weapons/Weapon.h"
 #include "game/weapons/WeaponComponents.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/Haptics.h"
@@ -358,6 +359,58 @@ TEST_F(CarContentTest, EveryWeaponFiresOnTheDisplayCar) {
         if (root->GetComponentInChildren<game::Bullet>(true)) engine::DestroyImmediate(root);
     }
   }
+}
+
+// A robot's gun turns the robot's head and its arm on the target's side towards the target while it
+// attacks (the content names the animator's IK nodes; the arm's chain ends at its hand).
+TEST_F(CarContentTest, ARobotAimsHeadAndGunArmAtItsTarget) {
+  const game::CarBean* cfg = game::GameDataManager::Instance().CarContainer.GetBean(101);
+  ASSERT_TRUE(cfg);
+  int gunId = 0;
+  for (int id : cfg->weaponIds())
+    if (const game::WeaponBean* w = game::GameDataManager::Instance().WeaponContainer.GetBean(id))
+      if (w->type() == game::WeaponType::Ranged) gunId = id;
+  ASSERT_NE(gunId, 0);
+  engine::LogCapture cap;
+  GameObject* go = engine::Resources::Instantiate(cfg->prefabPath());
+  ASSERT_TRUE(go);
+  auto* car = go->AddComponent<game::Car>();
+  car->cfg = cfg;
+  car->isShowCase = true;  // its guns fire at the fake target
+  car->SetAttribute(-1);
+  car->SetGaiLiangAttribute(1);
+  car->Init();
+  car->TransformToRobotDirect();
+  ASSERT_TRUE(car->weaponVirtualTarget);
+  car->weaponVirtualTarget->SetLocalPosition({7, 1, 6});  // ahead on the right
+  engine::Transform* robot = car->robotTruck.Get();
+  engine::Transform* head = robot->Find("Head");
+  engine::Transform* arm = robot->Find("Arm_R");
+  ASSERT_TRUE(head && arm);
+  engine::Transform* hand = arm->Find("hand_r");
+  ASSERT_TRUE(hand);
+  const auto* gun = car->robotWeapons.count(gunId) ? car->robotWeapons.at(gunId).Get() : nullptr;
+  ASSERT_TRUE(gun);
+  auto headOff = [&] {
+    const Vector3 aim = car->weaponVirtualTarget->position() + Vector3(0, 1.2f, 0);
+    return Vector3::Angle(head->forward(), aim - head->position());
+  };
+  auto armOff = [&] {
+    const Vector3 aim = car->weaponVirtualTarget->position() + Vector3(0, 1.2f, 0);
+    return Vector3::Angle(hand->position() - arm->position(), aim - arm->position());
+  };
+  engine::Engine::RunFrame(kStep);
+  ASSERT_FALSE(gun->isUse);
+  EXPECT_GT(headOff(), 30.0f);
+  EXPECT_GT(armOff(), 45.0f);
+  int frames = 0;
+  while (!gun->isUse && frames++ < static_cast<int>(5 / kStep)) engine::Engine::RunFrame(kStep);
+  ASSERT_TRUE(gun->isUse);
+  engine::Engine::RunFrame(kStep);
+  EXPECT_LT(headOff(), 2.0f);
+  EXPECT_LT(armOff(), 2.0f);
+  EXPECT_TRUE(cap.Errors().empty()) << FirstError(cap);
+  engine::DestroyImmediate(go);
 }
 
 TEST_F(CarContentTest, BulletsCarryTheBodiesTheirKindNeeds) {

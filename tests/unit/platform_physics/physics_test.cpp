@@ -1,9 +1,11 @@
 #include "platform/physics/Physics.h"
 
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -13,6 +15,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsLayers.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 
@@ -360,6 +363,50 @@ TEST_F(PhysicsTest, DestroyingFromAContactHookIsSafe) {
     EXPECT_EQ(groundRec->exit, 0) << immediate;
     DestroyImmediate(ground);
   }
+}
+
+// The same scene after a reset plays out bit for bit the same, whatever ran before the reset.
+TEST_F(PhysicsTest, SceneReplaysExactlyAfterReset) {
+  auto clutter = [](int objects, int steps) {
+    for (int i = 0; i < objects; ++i) Body(Box("clutter", {2.0f * static_cast<float>(i), 3, 0}, {1, 1, 1}));
+    Steps(steps);
+    Engine::Reset();
+  };
+  auto run = [] {
+    Ground();
+    std::vector<Rigidbody*> bodies;
+    for (int i = 0; i < 16; ++i) {
+      GameObject* g = Box("box",
+                          {0.7f * static_cast<float>(i % 4), 0.6f + 0.8f * static_cast<float>(i / 4),
+                           0.45f * static_cast<float>(i % 3)},
+                          {1, 1, 1});
+      g->transform()->SetRotation(Quaternion::Euler(0, 17.0f * static_cast<float>(i), 9.0f));
+      bodies.push_back(Body(g));
+    }
+    Rigidbody* thrown = Body(Box("thrown", {-6, 1.5f, 0.5f}, {1, 1, 1}));
+    thrown->SetVelocity({14, 2, 0});
+    bodies.push_back(thrown);
+    Steps(61);
+    Box("late", {3, 0.5f, 4}, {1, 1, 1});  // a world rebuild mid-run
+    Steps(40);
+    std::vector<float> poses;
+    // Bullet orders pairs, and so the solver's work, by numbers it hands out per object: those
+    // must start over too.
+    btCollisionObjectArray& objects = PhysicsWorld::Instance().bulletWorld()->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i)
+      poses.push_back(static_cast<float>(objects[i]->getBroadphaseHandle()->m_uniqueId));
+    for (Rigidbody* rb : bodies) {
+      const Vector3 p = rb->transform()->position();
+      poses.insert(poses.end(), {p.x, p.y, p.z});
+    }
+    Engine::Reset();
+    return poses;
+  };
+  const std::vector<float> first = run();
+  clutter(5, 7);
+  EXPECT_EQ(first, run()) << "after a small scene";
+  clutter(23, 29);
+  EXPECT_EQ(first, run()) << "after a larger scene";
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // Hit points with their bonuses, the damage smoke and the death of a car.
+#include <functional>
+
 #include "CarFixture.h"
 #include "game/core/EventID.h"
 #include "game/level/LevelRuntime.h"
@@ -133,6 +135,7 @@ TEST_F(CarDamageTest, ARobotDiesAsARagDollAndTheHostCameraFollowsItsFirstBone) {
   engine::Transform* robot = host->robotTruck.Get();
   auto* bone = robot->Find("Bip001")->gameObject()->GetComponent<engine::Rigidbody>();
   EXPECT_TRUE(bone->isKinematic());  // rag doll off while alive
+  EXPECT_FALSE(bone->detectCollisions());
   EventCounter events({game::EventID::HostDead});
   host->rigbody->SetVelocity({1, 0, 10});
   host->Death(2);
@@ -140,6 +143,7 @@ TEST_F(CarDamageTest, ARobotDiesAsARagDollAndTheHostCameraFollowsItsFirstBone) {
   EXPECT_FALSE(host->robotCollider->enabled());
   EXPECT_FALSE(host->robotAnimator->enabled());
   EXPECT_FALSE(bone->isKinematic());
+  EXPECT_TRUE(bone->detectCollisions());
   EXPECT_TRUE(bone->gameObject()->GetComponent<engine::Collider>()->enabled());
   EXPECT_GE(bone->velocity().y, 2 - 0.01f);
   EXPECT_NEAR(bone->velocity().z, 10, 0.01f);
@@ -150,6 +154,33 @@ TEST_F(CarDamageTest, ARobotDiesAsARagDollAndTheHostCameraFollowsItsFirstBone) {
   EXPECT_EQ(focus->Get(), bone->transform());
   Run(5);  // the rag doll lives on without its car
   EXPECT_TRUE(robot->gameObject()->activeInHierarchy());
+}
+
+TEST_F(CarDamageTest, EachHitPointChangeOfTheHostRaisesOneEvent) {
+  struct Case {
+    const char* name;
+    bool host;
+    std::function<void(Car&)> act;
+    int events;
+  };
+  const Case cases[] = {
+      {"a defense bonus", true, [](Car& c) { c.AddMaxHP(20); }, 1},
+      {"a hit it survives", true, [](Car& c) { c.SubHP(30); }, 1},
+      {"two hits", true, [](Car& c) { c.SubHP(30), c.SubHP(30); }, 2},
+      {"a killing blow: the hit, then the zero of the death", true, [](Car& c) { c.SubHP(100); }, 2},
+      {"an obstacle kill", true, [](Car& c) { c.Death(2); }, 1},
+      {"a hit before the start", true, [](Car& c) { c.drive = false, c.SubHP(30); }, 0},
+      {"a computer car's hit and death", false, [](Car& c) { c.SubHP(30), c.SubHP(100); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Car* car = c.host ? DrivingCar<game::CarHost>(false) : DrivingCar(false);
+    EventCounter events({game::EventID::HostHPChange});
+    c.act(*car);
+    EXPECT_EQ(events.Count(game::EventID::HostHPChange), c.events);
+    if (!car->IsDead()) engine::Destroy(car->gameObject());
+    Run(1);
+  }
 }
 
 }  // namespace

@@ -232,5 +232,89 @@ TEST_F(CarDriveTest, StopFreezesAndPlayRestoresTheKeptVelocity) {
   EXPECT_FALSE(car->playAccelerate);
 }
 
+float Signed180(float a) { return a > 180 ? a - 360 : a; }
+
+// High in the air, so no wheel touches anything during the test.
+Car* FlyingCar(testcar::TestCarRows& rows, float pitch, float roll, float vz) {
+  Car* car = testcar::MakeTestCar(rows, {.position = {0, 60, 0}});
+  car->Play();
+  car->transform()->SetRotation(engine::Quaternion::Euler(pitch, 0, roll));
+  car->rigbody->SetVelocity({0, 0, vz});
+  return car;
+}
+
+TEST_F(CarDriveTest, InTheAirTheCarRollsBackIntoItsThreeDegreeBand) {
+  struct Case {
+    float roll;
+    float maxAfter;  // |roll| after 2 s
+  };
+  // Below 20 degrees the physics step leaves the roll alone: only the air righting acts.
+  for (const Case c : {Case{15, 3.5f}, Case{-15, 3.5f}, Case{8, 3.5f}, Case{2, 2.01f}}) {
+    SCOPED_TRACE(c.roll);
+    Car* car = FlyingCar(rows, 0, c.roll, 10);
+    Run(5);
+    const float early = Signed180(car->transform()->eulerAngles().z);
+    if (std::fabs(c.roll) > 3) {
+      EXPECT_LT(std::fabs(early), std::fabs(c.roll) - 0.05f) << "turns towards upright at once";
+    } else {
+      EXPECT_NEAR(early, c.roll, 0.01f) << "inside the band nothing turns it";
+    }
+    RunSeconds(2);
+    const float late = Signed180(car->transform()->eulerAngles().z);
+    EXPECT_LE(std::fabs(late), c.maxAfter);
+    engine::Destroy(car->gameObject());
+    Run(1);
+  }
+}
+
+TEST_F(CarDriveTest, AFlyingCarDipsItsNoseOnlyWhenMovingForward) {
+  for (const float vz : {10.0f, 1.0f}) {
+    SCOPED_TRACE(vz);
+    Car* car = FlyingCar(rows, 0, 0, vz);
+    RunSeconds(0.5f);
+    const float pitch = Signed180(car->transform()->eulerAngles().x);
+    if (vz >= 3)
+      EXPECT_GT(pitch, 0.5f);  // positive pitch: nose down
+    else
+      EXPECT_NEAR(pitch, 0, 0.01f);
+    engine::Destroy(car->gameObject());
+    Run(1);
+  }
+}
+
+TEST_F(CarDriveTest, TheHostPlaysTheLandingSoundWhenItHitsTheRoadHard) {
+  SoundCounter sounds({1012});
+  constexpr int kLanding = 1012;
+  struct Case {
+    const char* name;
+    bool host;
+    float dropFrom;
+    bool sound;
+  };
+  const Case cases[] = {
+      {"the host falls from high up", true, 8, true},
+      {"the host bumps down gently", true, 1.2f, false},
+      {"a computer car falls from high up", false, 8, false},
+  };
+  float x = -4;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Car* car =
+        c.host
+            ? static_cast<Car*>(testcar::MakeTestCar<game::CarHost>(rows, {.position = {x, c.dropFrom, 0}}))
+            : testcar::MakeTestCar(rows, {.position = {x, c.dropFrom, 0}});
+    car->Play();
+    const int before = sounds.Plays(kLanding);
+    RunSeconds(1.5f);
+    if (c.sound)
+      EXPECT_GE(sounds.Plays(kLanding) - before, 1);
+    else
+      EXPECT_EQ(sounds.Plays(kLanding) - before, 0);
+    engine::Destroy(car->gameObject());
+    Run(1);
+    x += 4;
+  }
+}
+
 }  // namespace
 }  // namespace cartest

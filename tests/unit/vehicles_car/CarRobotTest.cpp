@@ -1,4 +1,7 @@
 // Turning into the robot by energy, the energy drain and the way back.
+#include <algorithm>
+#include <cmath>
+
 #include "CarFixture.h"
 #include "game/core/EventID.h"
 #include "game/vehicles/CarHost.h"
@@ -114,6 +117,80 @@ TEST_F(CarRobotTest, TransformingWhileStandingUsesTheIdleVariants) {
   Run(2);
   EXPECT_TRUE(car->robotAnimator->GetCurrentAnimatorStateInfo(0).IsName("bianshen_in_idle"));
   EXPECT_FALSE(car->robotAnimator->GetBool("Run"));
+}
+
+TEST_F(CarRobotTest, TheRobotLeansWithTheSteeringRollOfTheCarBody) {
+  struct Case {
+    float yawSensitivity, targetX;
+  };
+  // A plain turn leans a little; a very sensitive body leans past the clamp.
+  for (const Case c : {Case{1, 5}, Case{1, -5}, Case{100, 5}, Case{100, -5}}) {
+    SCOPED_TRACE(testing::Message() << c.yawSensitivity << " " << c.targetX);
+    rows.attribute.m_yawSensitivity = c.yawSensitivity;
+    Car* car = RobotCar();
+    car->TransformToRobotDirect();
+    car->SetTargetX(c.targetX);
+    Run(10);
+    float roll = car->carTruck->localEulerAngles().z;
+    if (roll > 180) roll -= 360;
+    const float turn = car->robotAnimator->GetFloat("TurnValue");
+    EXPECT_NEAR(turn, std::clamp(0.1f * roll, -1.0f, 1.0f), 1e-4f);
+    // Steering right rolls the body clockwise (negative z).
+    EXPECT_LT(turn * c.targetX, 0);
+    if (c.yawSensitivity > 10) EXPECT_FLOAT_EQ(std::fabs(turn), 1);
+    engine::Destroy(car->gameObject());
+    Run(1);
+  }
+}
+
+TEST_F(CarRobotTest, JumpStateFollowsTheHeightAboveTheRoadAndTheClimb) {
+  struct Case {
+    float y, vy;
+    int jump;
+  };
+  // In robot form the probe is 0.5 above the car, so the height is y + 0.2 (road top at 0).
+  const Case cases[] = {
+      {1.5f, 6, 1},   // above 1 and climbing
+      {1.5f, -6, 0},  // above 1 but falling, not above 2.5
+      {3.5f, -6, 2},  // high up, falling
+      {3.5f, 6, 1},   // high up and climbing: the climb wins
+      {0.6f, 6, 0},   // near the road
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.y << " " << c.vy);
+    Car* car = RobotCar();
+    car->TransformToRobotDirect();
+    car->transform()->SetPosition({0, c.y, 0});
+    car->rigbody->SetVelocity({0, c.vy, 0});
+    Run(1);
+    EXPECT_EQ(car->robotAnimator->GetInteger("JumpState"), c.jump);
+    engine::Destroy(car->gameObject());
+    Run(1);
+  }
+}
+
+TEST_F(CarRobotTest, TheHostPlaysTheTransformSoundOnlyWhileDriving) {
+  SoundCounter sounds({1015});
+  constexpr int kTransform = 1015;
+  auto* host = RobotCar<game::CarHost>();
+  host->SetEnergy(100);
+  EXPECT_EQ(sounds.Plays(kTransform), 1);
+  Run(2);
+  host->TransformToCar(true);  // the way back too
+  EXPECT_EQ(sounds.Plays(kTransform), 2);
+  host->Stop(true);
+  host->TransformToRobot(true);
+  host->TransformToCar(true);
+  EXPECT_EQ(sounds.Plays(kTransform), 2) << "a standing host changes form silently";
+  host->Play();
+  host->TransformToRobotDirect();
+  EXPECT_EQ(sounds.Plays(kTransform), 3);
+
+  Car* other = RobotCar();
+  other->SetEnergy(100);
+  other->TransformToRobotDirect();
+  EXPECT_TRUE(other->isRobot);
+  EXPECT_EQ(sounds.Plays(kTransform), 3) << "computer cars make no transform sound";
 }
 
 }  // namespace

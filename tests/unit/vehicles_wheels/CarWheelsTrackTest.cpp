@@ -1,5 +1,9 @@
 // Tyre tracks of the player's car and wheels thrown off a wreck.
+#include <cmath>
+
+#include "game/vehicles/CarHost.h"
 #include "platform/anim/LineRenderer.h"
+#include "support/TestCar.h"
 #include "unit/vehicles_wheels/WheelsFixture.h"
 
 namespace wheelstest {
@@ -109,6 +113,70 @@ TEST_F(TrackTest, DeathThrowsTheWheelModelsIntoTheWreckHolder) {
   Seconds(0.5f);
   // The wheels fly away from a blast behind the car.
   for (engine::Transform* t : wrecks->children()) EXPECT_GT(t->position().magnitude(), 1.0f) << t->name();
+}
+
+// A built car (host or not) with wheel models beside its rear colliders, driving on the road.
+template <class C>
+C* DrivingTestCar(testcar::TestCarRows& rows, float x, bool robot = false) {
+  C* car = testcar::MakeTestCar<C>(rows, {.position = {x, 0.6f, 0}, .robot = robot, .init = false});
+  for (int slot = 0; slot < 4; ++slot) {
+    engine::Transform* collider = car->transform()->Find(CarWheels::kColliderNames[slot]);
+    engine::GameObject::Create(CarWheels::kModelNames[slot], car->transform())
+        ->transform()
+        ->SetLocalPosition(collider->localPosition());
+  }
+  car->Init();
+  car->Play();
+  return car;
+}
+
+TEST_F(TrackTest, TheHostsOwnFramesMarkTheRoadWhileItSteersAndWhileItCoastsToTheStop) {
+  testcar::TestCarRows rows;
+  rows.cfg.m_tireTrace = kTrackPath;
+  auto* host = DrivingTestCar<game::CarHost>(rows, 0);
+  Seconds(1);
+  EXPECT_TRUE(Tracks().empty()) << "driving straight";
+
+  host->SetTargetX(5);  // a hard swerve: the sideways speed follows the forward speed
+  Steps(5);
+  ASSERT_GT(std::fabs(host->velocity().x), 1.8f);
+  game::CarWheels& wheels = *host->carWheels;
+  ASSERT_EQ(Tracks().size(), 2u);
+  ASSERT_TRUE(wheels.mTireTraces[2] && wheels.mTireTraces[3]);
+  EXPECT_FALSE(wheels.mTireTraces[0] || wheels.mTireTraces[1]) << "only the rear axle marks";
+  const int points = wheels.mTireTraces[2]->positionCount();
+  Steps(5);
+  EXPECT_GT(wheels.mTireTraces[2]->positionCount(), points) << "the track grows as the car moves on";
+
+  Seconds(2);  // settled at the edge: no more sliding
+  ASSERT_LT(std::fabs(host->velocity().x), 1.8f);
+  EXPECT_FALSE(wheels.mTireTraces[2] || wheels.mTireTraces[3]);
+  Seconds(3.1f);
+  EXPECT_TRUE(Tracks().empty());
+
+  host->DelayStopDrive(1000, host->transform()->position().z);  // the final coast marks throughout
+  Steps(2);
+  EXPECT_EQ(Tracks().size(), 2u);
+}
+
+TEST_F(TrackTest, AComputerCarOrTheHostAsARobotDrawsNoTracksInItsFrames) {
+  testcar::TestCarRows rows;
+  rows.cfg.m_tireTrace = kTrackPath;
+  game::Car* ai = DrivingTestCar<game::Car>(rows, -3);
+  auto* host = DrivingTestCar<game::CarHost>(rows, 3, /*robot=*/true);
+  ai->SetTargetX(-3);  // straight ahead first
+  host->SetTargetX(3);
+  Seconds(1);
+  ASSERT_TRUE(Tracks().empty());
+  host->TransformToRobotDirect();
+  ai->SetTargetX(5);
+  host->SetTargetX(-5);
+  for (int i = 0; i < 10; ++i) {
+    Steps(1);
+    ASSERT_GT(std::fabs(ai->velocity().x), 1.8f);
+    ASSERT_GT(std::fabs(host->velocity().x), 1.8f);
+    EXPECT_TRUE(Tracks().empty());
+  }
 }
 
 }  // namespace

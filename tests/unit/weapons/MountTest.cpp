@@ -211,5 +211,28 @@ TEST_F(MountTest, RobotShotAtACarBehindPlaysTheBackAttack) {
   }
 }
 
+TEST_F(MountTest, ADeadCarTakesEveryWeaponWithItEvenOnTheWreckThatStays) {
+  MakeRuntime();
+  Modelled(30, game::WeaponType::Melee, 10, {"m0", "m1"});
+  Modelled(31, game::WeaponType::Ranged, 10, {"m0"});
+  for (const bool asRobot : {false, true}) {
+    SCOPED_TRACE(asRobot ? "robot" : "car");
+    game::Car* car = MakeRobotCar(asRobot ? 20.0f : 0.0f);
+    car->AddWeapon(30, 1);
+    car->AddWeapon(31, 1);
+    car->isRobot = asRobot;
+    std::vector<engine::Handle<game::Weapon>> weapons;
+    for (auto& [id, list] : car->carWeapons) weapons.insert(weapons.end(), list.begin(), list.end());
+    for (auto& [id, weapon] : car->robotWeapons) weapons.push_back(weapon);
+    ASSERT_EQ(weapons.size(), 5u);
+    engine::Handle<engine::Transform> robot = car->robotTruck;
+    car->Death(1);
+    Steps(1);
+    // A robot's body lives on as the rag doll, but not the weapons in its hands.
+    EXPECT_EQ(static_cast<bool>(robot), asRobot);
+    for (const auto& weapon : weapons) EXPECT_FALSE(weapon);
+  }
+}
+
 }  // namespace
 }  // namespace weaponstest
