@@ -1,9 +1,11 @@
 #include "platform/res/Texture2D.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
 #define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
 #define STBI_NO_STDIO
 #define STBI_FAILURE_USERMSG
 #include <stb/stb_image.h>
@@ -16,6 +18,25 @@ namespace {
 // Bounds what one (possibly corrupt) header can make the decoder allocate: 4096² RGBA is 64 MiB
 // (twice that while a 16-bit image is converted). The game's textures and curve maps are far smaller.
 constexpr int kMaxTextureSize = 4096;
+
+// Whether every chunk of a PNG file lies inside the file. The decoder grows its buffer to the
+// length a chunk header declares before reading the chunk, so a few bytes claiming a chunk of 2 GiB
+// would make it allocate that much.
+bool PngChunksFit(std::span<const std::uint8_t> bytes) {
+  static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (bytes.size() < 8 || !std::equal(kSignature, kSignature + 8, bytes.begin())) return false;
+  size_t at = 8;
+  while (bytes.size() - at >= 12) {  // length, type, data, CRC
+    const size_t length = (size_t{bytes[at]} << 24) | (size_t{bytes[at + 1]} << 16) |
+                          (size_t{bytes[at + 2]} << 8) | size_t{bytes[at + 3]};
+    if (length > bytes.size() - at - 12) return false;
+    const bool end =
+        bytes[at + 4] == 'I' && bytes[at + 5] == 'E' && bytes[at + 6] == 'N' && bytes[at + 7] == 'D';
+    at += 12 + length;
+    if (end) return true;
+  }
+  return false;  // no IEND: truncated
+}
 
 }  // namespace
 
@@ -33,6 +54,10 @@ Texture2D::Texture2D(int width, int height, std::vector<std::uint8_t> rgba, std:
 
 std::shared_ptr<Texture2D> Texture2D::Decode(std::span<const std::uint8_t> bytes, std::string name) {
   if (bytes.empty() || bytes.size() > INT_MAX) return nullptr;
+  if (!PngChunksFit(bytes)) {
+    Log::Errorf("texture {} refused: not a complete PNG file", name);
+    return nullptr;
+  }
   int w = 0, h = 0, channels = 0;
   // The header's size is checked before decoding: a few bytes can declare an image of gigabytes.
   if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) return nullptr;

@@ -152,6 +152,23 @@ TEST_F(ResTest, TextureLoadsWithBottomRowFirstAndIsShared) {
   EXPECT_EQ(engine::Resources::LoadTexture("Tex/Missing"), nullptr);
 }
 
+// A chunk that claims more bytes than the file holds would make the decoder reserve that much before
+// reading; such files, and files cut short before their end chunk, are refused up front.
+TEST(TextureTest, PngWhoseChunksRunPastTheFileIsRefused) {
+  const auto png = TinyPng();
+  ASSERT_NE(engine::Texture2D::Decode(png), nullptr);
+  auto huge = png;
+  const size_t firstChunkAfterHeader = 8 + 12 + 13;  // signature, IHDR (length, type, 13 bytes, CRC)
+  huge[firstChunkAfterHeader] = 0x7F;                // the next chunk now declares ~2 GiB
+  auto truncated = png;
+  truncated.resize(png.size() - 12);  // the end chunk is gone
+  for (const auto& bytes : {huge, truncated}) {
+    engine::LogCapture cap;
+    EXPECT_EQ(engine::Texture2D::Decode(bytes, "bad"), nullptr);
+    EXPECT_TRUE(cap.Contains("texture bad refused: not a complete PNG file"));
+  }
+}
+
 TEST(TextureTest, BilinearSamplingFollowsTheWrapMode) {
   const auto png = TinyPng();
   auto tex = engine::Texture2D::Decode(png);
