@@ -73,54 +73,15 @@ engine::Transform* CarWheels::trunk() const { return _trunk.Get(); }
 void CarWheels::AdjustRPM() { AdjustRPM(WheelDrive::Of(*car)); }
 
 void CarWheels::AdjustRPM(const WheelDrive& values) {
-  for (auto& h : driveColliderArray) {
-    if (engine::WheelCollider* w = h.Get()) {
-      w->forwardFriction = srcFrowardFrictionCurve;
-      w->sidewaysFriction = srcSidewaysFrictionCurve;
-    }
-  }
-  if (!values.drive) {
-    for (auto& h : driveColliderArray) {
-      if (engine::WheelCollider* w = h.Get()) {
-        w->brakeTorque = values.maxBrakeTorque * 0.5f;
-        w->motorTorque = 0;
-      }
-    }
-    return;
-  }
-  const float vz = car->velocity().z;
-  const bool over = vz > values.TargetSpeed();
-  const float motor = values.MotorTorque(vz) * driveAverageFactor;
-  for (auto& h : driveColliderArray) {
-    engine::WheelCollider* w = h.Get();
-    if (!w) continue;
-    w->wheelDampingRate = 1;
-    w->motorTorque = motor;
-    w->brakeTorque = over && values.idlingDrive ? values.maxBrakeTorque * 0.5f : 0.0f;
-  }
+  WheelDrive::SetFriction(driveColliderArray, srcFrowardFrictionCurve, srcSidewaysFrictionCurve);
+  values.Apply(driveColliderArray, car->velocity().z, driveAverageFactor, 1, 0.5f);
 }
 
-void CarWheels::ZeroTorque() {
-  for (auto& h : wheelColliderArray) {
-    if (engine::WheelCollider* w = h.Get()) {
-      w->brakeTorque = 0;
-      w->motorTorque = 0;
-      w->forwardFriction = zeroFrictionCurve;
-      w->sidewaysFriction = zeroFrictionCurve;
-    }
-  }
-}
+void CarWheels::ZeroTorque() { WheelDrive::ZeroTorque(wheelColliderArray, zeroFrictionCurve); }
 
 void CarWheels::Brake() { Brake(car->maxBrakeTorque); }
 
-void CarWheels::Brake(float maxBrakeTorque) {
-  for (auto& h : driveColliderArray) {
-    if (engine::WheelCollider* w = h.Get()) {
-      w->brakeTorque = maxBrakeTorque;
-      w->motorTorque = 0;
-    }
-  }
-}
+void CarWheels::Brake(float maxBrakeTorque) { WheelDrive::Brake(driveColliderArray, maxBrakeTorque); }
 
 void CarWheels::SetActive(bool active) {
   for (auto& h : wheelColliderArray)

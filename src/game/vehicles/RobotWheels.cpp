@@ -33,53 +33,16 @@ RobotWheels::RobotWheels(Car& owner) : car(&owner) {
 void RobotWheels::AdjustRPM() { AdjustRPM(WheelDrive::Of(*car)); }
 
 void RobotWheels::AdjustRPM(const WheelDrive& values) {
-  for (auto& h : wheelColliderArray) {
-    if (engine::WheelCollider* w = h.Get()) {
-      w->forwardFriction = srcFrowardFrictionCurve;
-      w->sidewaysFriction = srcSidewaysFrictionCurve;
-    }
-  }
-  if (!values.drive) {
-    for (auto& h : wheelColliderArray) {
-      if (engine::WheelCollider* w = h.Get()) {
-        w->brakeTorque = values.maxBrakeTorque * kWaitBrakeShare;
-        w->motorTorque = 0;
-      }
-    }
-    return;
-  }
-  const float vz = car->velocity().z;
-  const bool over = vz > values.TargetSpeed();
-  const float motor = values.MotorTorque(vz);
-  for (auto& h : wheelColliderArray) {
-    engine::WheelCollider* w = h.Get();
-    if (!w) continue;
-    w->wheelDampingRate = kDriveDamping;
-    w->motorTorque = motor;
-    w->brakeTorque = over && values.idlingDrive ? values.maxBrakeTorque * 0.5f : 0.0f;
-  }
+  WheelDrive::SetFriction(wheelColliderArray, srcFrowardFrictionCurve, srcSidewaysFrictionCurve);
+  values.Apply(wheelColliderArray, car->velocity().z, 1, kDriveDamping, kWaitBrakeShare);
 }
 
-void RobotWheels::ZeroTorque() {
-  for (auto& h : wheelColliderArray) {
-    if (engine::WheelCollider* w = h.Get()) {
-      w->brakeTorque = 0;
-      w->motorTorque = 0;
-      w->forwardFriction = zeroFrictionCurve;
-      w->sidewaysFriction = zeroFrictionCurve;
-    }
-  }
-}
+void RobotWheels::ZeroTorque() { WheelDrive::ZeroTorque(wheelColliderArray, zeroFrictionCurve); }
 
 void RobotWheels::Brake() { Brake(car->maxBrakeTorque); }
 
 void RobotWheels::Brake(float maxBrakeTorque) {
-  for (auto& h : wheelColliderArray) {
-    if (engine::WheelCollider* w = h.Get()) {
-      w->brakeTorque = maxBrakeTorque * 0.5f;
-      w->motorTorque = 0;
-    }
-  }
+  WheelDrive::Brake(wheelColliderArray, maxBrakeTorque * 0.5f);
 }
 
 void RobotWheels::SetActive(bool active) {

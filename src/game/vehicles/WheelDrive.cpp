@@ -22,6 +22,53 @@ float WheelDrive::MotorTorque(float vz) const {
   return (idlingDrive ? kCoastTorqueFactor : 1.0f) * maxMotorTorque;
 }
 
+void WheelDrive::Apply(WheelSpan wheels, float vz, float motorShare, float damping,
+                       float waitBrakeShare) const {
+  if (!drive) {
+    Brake(wheels, maxBrakeTorque * waitBrakeShare);
+    return;
+  }
+  const bool over = vz > TargetSpeed();
+  const float motor = MotorTorque(vz) * motorShare;
+  for (auto& h : wheels) {
+    engine::WheelCollider* w = h.Get();
+    if (!w) continue;
+    w->wheelDampingRate = damping;
+    w->motorTorque = motor;
+    w->brakeTorque = over && idlingDrive ? maxBrakeTorque * 0.5f : 0.0f;
+  }
+}
+
+void WheelDrive::Brake(WheelSpan wheels, float brakeTorque) {
+  for (auto& h : wheels) {
+    if (engine::WheelCollider* w = h.Get()) {
+      w->brakeTorque = brakeTorque;
+      w->motorTorque = 0;
+    }
+  }
+}
+
+void WheelDrive::SetFriction(WheelSpan wheels, const engine::WheelFrictionCurve& forward,
+                             const engine::WheelFrictionCurve& sideways) {
+  for (auto& h : wheels) {
+    if (engine::WheelCollider* w = h.Get()) {
+      w->forwardFriction = forward;
+      w->sidewaysFriction = sideways;
+    }
+  }
+}
+
+void WheelDrive::ZeroTorque(WheelSpan wheels, const engine::WheelFrictionCurve& zero) {
+  for (auto& h : wheels) {
+    if (engine::WheelCollider* w = h.Get()) {
+      w->brakeTorque = 0;
+      w->motorTorque = 0;
+      w->forwardFriction = zero;
+      w->sidewaysFriction = zero;
+    }
+  }
+}
+
 WheelDrive WheelDrive::Of(const Car& car) {
   WheelDrive d;
   d.drive = car.drive;
