@@ -39,19 +39,7 @@ float Signed180(float angle) {
 }
 
 engine::Transform* DirectChild(engine::Transform* parent, std::string_view name) {
-  if (!parent) return nullptr;
-  for (engine::Transform* c : parent->children())
-    if (c->gameObject()->name() == name) return c;
-  return nullptr;
-}
-
-engine::Transform* AnyChild(engine::Transform* parent, std::string_view name) {
-  if (!parent) return nullptr;
-  for (engine::Transform* c : parent->children()) {
-    if (c->gameObject()->name() == name) return c;
-    if (engine::Transform* t = AnyChild(c, name)) return t;
-  }
-  return nullptr;
+  return parent ? parent->Find(name) : nullptr;
 }
 
 }  // namespace
@@ -217,7 +205,9 @@ void Car::Init() {
   colliderBody->SetLayer(Layers::CarBody);
   gameObject()->SetLayer(Layers::CarBody);
   BuildAccelerateEffects();
-  if (engine::Transform* smoke = AnyChild(carTruck.Get(), "smokePoint")) carHurtEftNode = smoke;
+  if (engine::GameObject* smoke =
+          ResHelper::FindGameObjectByNameInAllChildren(carTruck->gameObject(), "smokePoint"))
+    carHurtEftNode = smoke->transform();
   // The body parts only collide once they fly apart as a wreck.
   for (engine::Transform* part : DirectChild(carTruck.Get(), "carBody")->children())
     if (auto* c = part->gameObject()->GetComponent<engine::Collider>()) c->SetEnabled(false);

@@ -34,15 +34,6 @@ float Signed180(float angle) {
   return angle;
 }
 
-engine::Transform* AnyChild(engine::Transform* parent, std::string_view name) {
-  if (!parent) return nullptr;
-  for (engine::Transform* c : parent->children()) {
-    if (c->gameObject()->name() == name) return c;
-    if (engine::Transform* t = AnyChild(c, name)) return t;
-  }
-  return nullptr;
-}
-
 engine::Animator* FadeAnimator(const engine::Handle<engine::GameObject>& fade) {
   return fade ? fade->GetComponentInChildren<engine::Animator>(true) : nullptr;
 }
@@ -92,8 +83,10 @@ void Car::BuildRobotBody() {
     }
   }
   for (int i = 1; i <= kMaxBoostAnchors; ++i) {
-    engine::Transform* anchor = AnyChild(robot, "accelerate_" + std::to_string(i));
-    if (!anchor) break;
+    engine::GameObject* anchorObj =
+        ResHelper::FindGameObjectByNameInAllChildren(robot->gameObject(), "accelerate_" + std::to_string(i));
+    if (!anchorObj) break;
+    engine::Transform* anchor = anchorObj->transform();
     if (!cfg || cfg->robotAccelerateEffect().empty()) continue;
     engine::GameObject* flame = ResHelper::Instantiate(cfg->robotAccelerateEffect());
     if (!flame) continue;
@@ -103,7 +96,9 @@ void Car::BuildRobotBody() {
     flame->transform()->SetParent(anchor, true);
     if (ps) robotAccelerateEffects.emplace_back(ps);
   }
-  if (engine::Transform* smoke = AnyChild(robot, "smokePoint")) robotHurtEftNode = smoke;
+  if (engine::GameObject* smoke =
+          ResHelper::FindGameObjectByNameInAllChildren(robot->gameObject(), "smokePoint"))
+    robotHurtEftNode = smoke->transform();
 }
 
 float Car::FadeClipLength(bool idle) const {
