@@ -76,7 +76,7 @@ TEST(UiBindBinding, MissingControllerAndNoComponent) {
 class UiBindMainPackage : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::ifstream in(std::string(ROADBRAWL_SOURCE_DIR) + "/content/ui/Main.json", std::ios::binary);
+    std::ifstream in(std::string(ROADBRAWL_CONTENT_DIR) + "/UI/Main.json", std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_NE(UIPackage::AddPackageFromText(text, "Main.json"), nullptr);
   }

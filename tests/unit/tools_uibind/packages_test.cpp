@@ -18,7 +18,7 @@ using engine::ui::UIComponent;
 using engine::ui::UIPackage;
 
 std::shared_ptr<UIComponent> Build(const std::string& package, const std::string& item) {
-  std::ifstream in(std::string(ROADBRAWL_SOURCE_DIR) + "/content/ui/" + package + ".json", std::ios::binary);
+  std::ifstream in(std::string(ROADBRAWL_CONTENT_DIR) + "/UI/" + package + ".json", std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!UIPackage::AddPackageFromText(text, package + ".json")) return nullptr;
   return std::dynamic_pointer_cast<UIComponent>(UIPackage::CreateObject(package, item));
