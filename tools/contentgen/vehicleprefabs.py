@@ -14,10 +14,10 @@ Conventions of the generated resources (where the car code leaves the choice to 
   of the root with their suspension top at travel/2 + radius, so a car placed at y = 0 stands at rest.
 - The visible wheel is the slot's model node ("front_left_model" ...) holding a scaled copy of
   Entities/Car/Parts/Wheel: the model node itself keeps scale 1 (the tyre track reads its y scale).
-- Under "trunk": "bodyCollider" (the only live body collider), "carBody" (every child a loose piece with a
-  disabled collider; "mainBody" first), "accelerate" (exhaust anchors flame_L / flame_R facing backwards),
-  "smokePoint", "boxCastSize" (collider of width x 20 x length), "mounts" (every weapon mount name of the
-  weapon table, on every car), the wheel models.
+- Under "trunk": "bodyCollider" (the only live body collider, as wide as the tyres' outer faces), "carBody"
+  (every child a loose piece with a disabled collider; "mainBody" first), "accelerate" (exhaust anchors
+  flame_L / flame_R facing backwards), "smokePoint", "boxCastSize" (collider as wide as "bodyCollider" x 20
+  x length), "mounts" (every weapon mount name of the weapon table, on every car), the wheel models.
 - "bianshen_fade" nests Effect/Car/Transform/BianshenFade and adds the car's own coloured "Shell".
 - Robots: the limbs Hips, Torso, Head, Arm_L/R, Leg_L/R are flat children of the root, each a kinematic
   rag-doll bone with a disabled collider; hands "hand_l"/"hand_r" point down along the arm (forward when
@@ -349,8 +349,9 @@ CARS = [
 ]
 
 SUSP = 0.3       # suspension travel
-SPRING_K = 120   # spring per kg of sprung mass: about 1.75 Hz
-DAMPER_K = 15    # damper per kg of sprung mass: damping ratio about 0.7
+# Stiff enough that a car pressed sideways against a wall or another car leans a few degrees, not onto it.
+SPRING_K = 250   # spring per kg of sprung mass: about 2.5 Hz
+DAMPER_K = 22    # damper per kg of sprung mass: damping ratio about 0.7
 FWD_CURVE = dict(forwardExtremumSlip=0.4, forwardExtremumValue=1.0, forwardAsymptoteSlip=0.8,
                  forwardAsymptoteValue=0.6, forwardStiffness=1.0)
 # Free-rolling wheels keep a soft grip sideways (the drive axle gets none from the car code), so a
@@ -448,10 +449,15 @@ def car_body_parts(c):
     return parts, y0, top, roof_top
 
 
+def wheel_x(c):
+    """Distance of a wheel's centre from the car's middle: the tyres stand out of the hull."""
+    return c["W"] / 2 + c["tw"] / 2 - 0.12
+
+
 def wheel_slots(c):
     """(collider name, model name, x, z) per slot; six-wheel cars carry two rear axles."""
-    L, W = c["L"], c["W"]
-    x = W / 2 + c["tw"] / 2 - 0.12   # tyres stand out of the hull
+    L = c["L"]
+    x = wheel_x(c)
     zf = L / 2 - c["r"] - 0.35
     if c["six"]:
         zr, zr1 = -L / 2 + c["r"] + 1.4, -L / 2 + c["r"] + 0.3
@@ -504,15 +510,18 @@ def car(c):
     }
     mount_nodes = [node(m, mounts[m][0], mounts[m][1]) for m in CAR_MOUNTS]
     body_h = roof_top - y0
+    # The body collides across the tyres: with the tyres outside it, a wheel's ground ray reached over a
+    # wall's top before the body touched the wall, and the suspension lifted the car onto it.
+    span = 2 * (wheel_x(c) + c["tw"] / 2) + 0.04
     trunk = node("trunk", [0, 0, 0], children=[
         node("bodyCollider", layer="CarBody", components=[
-            comp("BoxCollider", center=[0, y0 + body_h / 2, 0], size=[W, body_h, L + 0.3])]),
+            comp("BoxCollider", center=[0, y0 + body_h / 2, 0], size=[span, body_h, L + 0.3])]),
         node("carBody", children=parts),
         node("accelerate", children=flames),
         node("exhaust", children=pipes) if pipes else node("exhaust"),
         node("smokePoint", [0, top + 0.1, L * 0.3]),
         node("boxCastSize", [0, y0 + body_h / 2, 0], components=[
-            comp("BoxCollider", size=[W, 20, L], enabled=False)]),
+            comp("BoxCollider", size=[span, 20, L], enabled=False)]),
         node("mounts", children=mount_nodes),
     ] + models + ([node("diamondCarrier", [0, top + 1.3, -0.8], components=[comp("CarPropsDiamond", count=10)])]
                   if c["style"] == "hauler" else []))

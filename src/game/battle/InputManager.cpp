@@ -2,12 +2,93 @@
 
 #include <algorithm>
 
+#include "game/battle/PlatformInputSource.h"
 #include "game/core/CoroutineManager.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/input/DragRecognizer.h"
+#include "platform/input/InputComponents.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/LongPressRecognizer.h"
+#include "platform/input/PinchRecognizer.h"
+#include "platform/input/SwipeRecognizer.h"
+#include "platform/input/TapRecognizer.h"
+#include "platform/res/Resources.h"
+#include "platform/ui/UIStage.h"
 
 namespace game {
+namespace {
 
-void InputManager::Init() { isInit = true; }
+GesturePhase ToGame(engine::GestureState state) {
+  switch (state) {
+    case engine::GestureState::Started:
+      return GesturePhase::Started;
+    case engine::GestureState::Updated:
+      return GesturePhase::Updated;
+    case engine::GestureState::Ended:
+      return GesturePhase::Ended;
+  }
+  return GesturePhase::Ended;
+}
+
+}  // namespace
+
+void InputManager::Init() {
+  isInit = true;
+  if (!source_) source_ = &PlatformInputSource::Shared();
+  engine::InputSystem::Install();
+  if (uiTouchListener_ == 0) {
+    uiTouchListener_ =
+        engine::InputSystem::AddListener([this](const engine::PointerEvent& e) { TrackUITouch(e); });
+  }
+  ConnectRecognizers();
+}
+
+void InputManager::ConnectRecognizers() {
+  if (gestureObject_.IsAlive()) return;
+  engine::RegisterInputComponents();
+  engine::GameObject* set = engine::Resources::Instantiate(kGestureTemplate);
+  if (!set) {
+    engine::Log::Info(
+        fmt::format("no gesture recogniser template \"{}\": gestures are off", kGestureTemplate));
+    return;
+  }
+  engine::DontDestroyOnLoad(set);
+  gestureObject_ = set;
+  if (auto* r = set->GetComponentInChildren<engine::DragRecognizer>(true)) {
+    r->onDrag.Subscribe([this](const engine::DragEvent& e) {
+      OnDragGesture({ToGame(e.state), e.position, e.delta});
+    });
+  }
+  if (auto* r = set->GetComponentInChildren<engine::PinchRecognizer>(true)) {
+    r->onPinch.Subscribe([this](const engine::PinchEvent& e) {
+      OnPinchGesture({ToGame(e.state), e.gap, e.delta});
+    });
+  }
+  if (auto* r = set->GetComponentInChildren<engine::TapRecognizer>(true)) {
+    r->onTap.Subscribe([this](const engine::TapEvent& e) { OnTapGesture({e.position}); });
+  }
+  if (auto* r = set->GetComponentInChildren<engine::LongPressRecognizer>(true)) {
+    r->onLongPress.Subscribe([this](const engine::LongPressEvent& e) {
+      OnLongPressGesture({ToGame(e.state), e.position});
+    });
+  }
+  if (auto* r = set->GetComponentInChildren<engine::SwipeRecognizer>(true)) {
+    r->onSwipe.Subscribe([this](const engine::SwipeEvent& e) {
+      OnSwipeGesture({e.position, e.move, e.velocity});
+    });
+  }
+}
+
+void InputManager::TrackUITouch(const engine::PointerEvent& e) {
+  if (!RegisterUITouch || e.type != engine::PointerEventType::Move) return;
+  engine::ui::UIStage& stage = engine::ui::UIStage::Instance();
+  const engine::Vector2 uiPoint = stage.ScreenToUI(e.position);
+  if (auto follow = uiFollowObj.Lock<engine::ui::UIObject>()) follow->SetPosition(uiPoint);
+  engine::ui::UIObject* target = stage.HitTest(uiPoint);
+  if (!target) return;
+  OnUITouchMove(UIObjectRef(target->shared_from_this()), target->name());
+}
 
 engine::Vector3 InputManager::MousePosition() const {
   return source_ ? source_->MousePosition() : engine::Vector3();
@@ -189,6 +270,15 @@ void InputManager::OnUITouchMove(const UIObjectRef& target, const std::string& t
 
 void InputManager::Reset() {
   CancelPinchRelease();
+  if (engine::GameObject* set = gestureObject_.Get()) {
+    if (engine::Engine::isInFrame())
+      engine::Destroy(set);
+    else
+      engine::DestroyImmediate(set);
+  }
+  gestureObject_.Reset();
+  if (uiTouchListener_ != 0) engine::InputSystem::RemoveListener(uiTouchListener_);
+  uiTouchListener_ = 0;
   isInit = false;
   onMouseDown = {};
   onMouse = {};

@@ -4,6 +4,10 @@
 // InputSource; gestures arrive from the recogniser through the On...Gesture calls and are filtered
 // (not over the UI, no drag during a pinch) before they reach the handlers.
 //
+// Init wires the platform in: the platform's input state as the source (unless one was set), the
+// frame-start input feed, and the recogniser set instantiated from the template kGestureTemplate,
+// whose drag, pinch, tap, long-press and swipe recognisers report here (a missing one is skipped).
+//
 // Registration: SceneDrag, SceneDragStart, SceneDragEnd, SceneTap and SceneLongPress keep one copy
 // of a handler however often it is registered; the other kinds add a copy per registration. Every
 // unregister removes the last copy. Handlers are equal when they are the same method on the same
@@ -17,7 +21,13 @@
 #include "game/core/EventHandler.h"
 #include "game/core/SingletonBase.h"
 #include "game/ui/UIObjectRef.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Handle.h"
 #include "platform/core/Vector3.h"
+
+namespace engine {
+struct PointerEvent;
+}
 
 namespace game {
 
@@ -71,6 +81,8 @@ class InputManager : public SingletonBase<InputManager> {
 
   static constexpr float kZoomStepLimit = 0.3f;
   static constexpr float kPinchReleaseDelay = 0.15f;  // seconds before a drag may follow a pinch
+  // Resource path of the recogniser set (content/res/Input/GestureRecognizer.prefab.json).
+  static constexpr const char* kGestureTemplate = "Input/GestureRecognizer";
 
   // Registration does not need Init; polling and gestures do.
   void Init();
@@ -128,8 +140,11 @@ class InputManager : public SingletonBase<InputManager> {
   void RegisterTouchFollow(const UIObjectRef& ui) { uiFollowObj = ui; }
   void UnRegisterTouchFollow() { uiFollowObj = UIObjectRef(); }
 
-  // Back to the state of a fresh process (tests run many sessions in one).
+  // Back to the state of a fresh process (tests run many sessions in one); the recogniser set is
+  // destroyed.
   void Reset();
+  // The instantiated recogniser set; null before Init or when the template is missing.
+  engine::GameObject* gestureRecognizer() const { return gestureObject_.Get(); }
 
   bool isInit = false;
   HandlerList<MouseDownCallback> onMouseDown;
@@ -166,11 +181,15 @@ class InputManager : public SingletonBase<InputManager> {
   void PollZoom(float deltaTime);
   void PollKeys();
   void CancelPinchRelease();
+  void ConnectRecognizers();
+  void TrackUITouch(const engine::PointerEvent& event);
 
   InputSource* source_ = nullptr;
   std::function<bool()> touchUIProbe_;
   bool keyListBuilt_ = false;
   int64_t pinchRelease_ = -1;  // task id of the pending pinch release
+  engine::Handle<engine::GameObject> gestureObject_;
+  int uiTouchListener_ = 0;  // InputSystem listener of the UI touch-move tracking
 };
 
 }  // namespace game

@@ -2,19 +2,22 @@
 
 #include <algorithm>
 
-#include "game/services/LocalAdSdk.h"
+#include "game/services/AppLovinMaxManager.h"
 #include "game/ui/UIManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/UILoader.h"
+#include "platform/ui/UIObject.h"
+#include "platform/ui/UIRef.h"
 
 namespace game {
 
 namespace {
-AdSdkBase* FindBinding() {
+AppLovinMaxManager* FindBinding() {
   for (engine::GameObject* root : engine::Scene::Active().GetRootGameObjects()) {
     if (root->isDestroyPending()) continue;
-    if (AdSdkBase* binding = root->GetComponentInChildren<AdSdkBase>(true)) return binding;
+    if (auto* binding = root->GetComponentInChildren<AppLovinMaxManager>(true)) return binding;
   }
   return nullptr;
 }
@@ -24,13 +27,17 @@ AdSdkBase& AdSdkManager::Instance() {
   if (AdSdkBase* kept = instance_.Get()) return *kept;
   AdSdkBase* binding = FindBinding();
   if (!binding) {
-    engine::GameObject* holder = engine::GameObject::Create("LocalAdSdk");
-    engine::Object::DontDestroyOnLoad(holder);
-    binding = holder->AddComponent<LocalAdSdk>();
+    // Awake marks the object to survive scene loads.
+    binding = engine::GameObject::Create("AppLovinMaxManager")->AddComponent<AppLovinMaxManager>();
   }
-  instance_ = binding;
-  engine::Tweens::Repeat(binding->gameObject(), kIconSyncInterval, -1, [] { SyncAdIcons(); });
+  SetInstance(binding);
   return *binding;
+}
+
+void AdSdkManager::SetInstance(AdSdkBase* facade) {
+  if (AdSdkBase* old = instance_.Get(); old && old != facade) engine::Tweens::Kill(old->gameObject());
+  instance_ = facade;
+  if (facade) engine::Tweens::Repeat(facade->gameObject(), kIconSyncInterval, -1, [] { SyncAdIcons(); });
 }
 
 void AdSdkManager::AddHandle(const UIObjectRef& gobj) {
@@ -44,6 +51,13 @@ void AdSdkManager::AddHandle(const UIObjectRef& gobj) {
 
 void AdSdkManager::SetIconApplier(IconApplier applier) { iconApplier_ = std::move(applier); }
 
+void AdSdkManager::ApplyIconToAdLoader(const UIObjectRef& button, const std::string& iconUrl) {
+  const auto object = button.Lock<engine::ui::UIObject>();
+  auto* component = dynamic_cast<engine::ui::UIComponent*>(object.get());
+  if (!component || iconUrl.empty()) return;
+  if (auto* loader = component->GetChildAs<engine::ui::UILoader>(kAdLoaderName)) loader->SetUrl(iconUrl);
+}
+
 void AdSdkManager::SyncAdIcons() {
   AdSdkBase* ads = instance_.Get();
   if (!ads) return;
@@ -53,7 +67,9 @@ void AdSdkManager::SyncAdIcons() {
   // Last to first, so removing an entry does not disturb the ones still to visit.
   for (std::size_t i = listenerUIObjs_.size(); i-- > 0;) {
     if (i >= listenerUIObjs_.size()) continue;
-    if (!listenerUIObjs_[i].IsAlive()) {
+    const auto object = listenerUIObjs_[i].Lock<engine::ui::UIObject>();
+    const bool gone = object ? engine::ui::IsDisposedObject(object.get()) : !listenerUIObjs_[i].IsAlive();
+    if (gone) {
       listenerUIObjs_.erase(listenerUIObjs_.begin() + static_cast<std::ptrdiff_t>(i));
       continue;
     }
@@ -68,7 +84,7 @@ void AdSdkManager::Reset() {
   loadingResUrl_.clear();
   adResUrl_.clear();
   listenerUIObjs_.clear();
-  iconApplier_ = nullptr;
+  iconApplier_ = &AdSdkManager::ApplyIconToAdLoader;
 }
 
 }  // namespace game

@@ -1,9 +1,11 @@
 #pragma once
 // Finds the ads facade and keeps the ad buttons' video icon in step with video availability.
-// The facade is the first AdSdkBase found on the scene's objects; a start scene without one gets a
-// LocalAdSdk on a persistent object of its own, so Instance() is never null. Once found, every
-// 0.5 s the sync asks whether a rewarded video is ready (and asks for one to load when not), drops
-// buttons that are gone and shows the "video" or the "AdLoading" icon on the others.
+// The facade is the ads binding (AppLovinMaxManager) found on the scene's objects; a start scene
+// without one gets one on a persistent object of its own, so Instance() is never null. The desktop
+// facade (EditorAdManager) is never picked by that search; tests install it with SetInstance. Once
+// found, every 0.5 s the sync asks whether a rewarded video is ready (and asks for one to load when
+// not), drops buttons that are gone and shows the "video" or the "AdLoading" icon in the
+// "adLoader" child of the others.
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,16 +19,20 @@ namespace game {
 class AdSdkManager {
  public:
   static constexpr float kIconSyncInterval = 0.5f;  // seconds
+  static constexpr const char* kAdLoaderName = "adLoader";
 
   static AdSdkBase& Instance();
+  // Makes `facade` the one Instance() returns and starts the icon sync on its object.
+  static void SetInstance(AdSdkBase* facade);
 
   // Registers an ad button for the icon sync; a button already registered is not added again.
   static void AddHandle(const UIObjectRef& gobj);
 
-  // Sets the icon (an item URL) on the button's "adLoader" child. The UI toolkit installs it; without
-  // it the sync still keeps the list and the video loading going.
+  // Puts the icon (an item URL) on a button. The default sets the URL of the button's "adLoader"
+  // child when it has one; tests may watch the sync through their own.
   using IconApplier = std::function<void(const UIObjectRef& button, const std::string& iconUrl)>;
   static void SetIconApplier(IconApplier applier);
+  static void ApplyIconToAdLoader(const UIObjectRef& button, const std::string& iconUrl);
 
   // One step of the icon sync (the repeating call runs it).
   static void SyncAdIcons();
@@ -43,7 +49,7 @@ class AdSdkManager {
   static inline std::string loadingResUrl_;
   static inline std::string adResUrl_;
   static inline std::vector<UIObjectRef> listenerUIObjs_;
-  static inline IconApplier iconApplier_;
+  static inline IconApplier iconApplier_ = &AdSdkManager::ApplyIconToAdLoader;
 };
 
 }  // namespace game

@@ -3,6 +3,9 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "game/archive/Archive.h"
+#include "game/services/AdSceneId.h"
+#include "game/services/AdSdkManager.h"
 #include "platform/core/Log.h"
 #include "platform/sdk/AppVersion.h"
 
@@ -63,6 +66,16 @@ std::int64_t RemoteConfig::VersionNumber(std::string_view version) {
 
 bool RemoteConfig::IsNewerVersion(std::string_view remote, std::string_view running) {
   return VersionNumber(running) < VersionNumber(remote);
+}
+
+bool RemoteConfig::CheckInterstitial(int levelType) {
+  if (config.interstitialOpenLevel < 0) return false;
+  if (Archive::TotalPassLevelCount() + 1 < config.interstitialOpenLevel) return false;
+  AdSdkBase& ads = AdSdkManager::Instance();
+  if (ads.LastAdShowTime() < config.interstitialInterval) return false;
+  ads.ShowInterstitialWithScene(levelType != 0 ? AdSceneId::interBonusSuccess : AdSceneId::interNormalSuccess,
+                                nullptr);
+  return true;
 }
 
 void RemoteConfig::CheckVersion() {

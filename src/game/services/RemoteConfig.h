@@ -30,6 +30,13 @@ class RemoteConfig : public SingletonBase<RemoteConfig> {
   // Whether `remote` is newer than `running` by that measure.
   static bool IsNewerVersion(std::string_view remote, std::string_view running);
 
+  // Interstitial pacing, when a level of `levelType` has been left: an interstitial at placement
+  // "interBonusSuccess" (a bonus level, type not 0) or "interNormalSuccess" once the player has
+  // reached level `interstitialOpenLevel` (never while it is negative) and at least
+  // `interstitialInterval` seconds have passed since the last ad success. Returns whether one was
+  // asked for.
+  bool CheckInterstitial(int levelType);
+
   // Set by Load when the current record is newer than the running app; the update window reads it.
   bool updateAvailable = false;
 

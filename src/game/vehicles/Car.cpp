@@ -298,6 +298,12 @@ void Car::HorizontalMove(float dt) {
   minHorizontalOffsetFactor = Mathf::Lerp(minHorizontalOffsetFactor, drive ? 16.0f : 0.0f, dt);
   const float s = drive ? std::max(v.z, minHorizontalOffsetFactor) : v.z;
   float vx = s * ClampTargetX(dt);
+  // The sideways speed may drop at once but grows by at most kMaxSteerAcceleration x dt: a wall or a
+  // car that stopped the sideways motion is pressed with the grip of a tyre, not hit anew every frame
+  // at full speed (which rolls the body over the obstacle and, against a wall, brakes the car dead).
+  const float kept = v.x * vx > 0 ? std::fabs(v.x) : 0.0f;
+  const float most = kept + kMaxSteerAcceleration * dt;
+  vx = std::clamp(vx, -most, most);
   if (std::fabs(vx) < 0.01f) vx = 0;
   SetVelocity({vx, v.y, v.z});
   const float yaw = attribute ? attribute->yawSensitivity() : 0.0f;
@@ -433,8 +439,14 @@ void Car::FixedUpdate() {
     roll = Mathf::Lerp(std::clamp(roll, -20.0f, 20.0f), 0, 5 * dt);
   } else {
     pitch = std::clamp(pitch, -70.0f, 70.0f);
-    roll = std::clamp(roll, -70.0f, 70.0f);
-    if (std::fabs(roll) > 20) roll = Mathf::Lerp(roll, 0, 0.1f * dt);
+    if (carWheels && carWheels->AnyGround()) {
+      // On its wheels the body rolls no more than the robot does: a side contact above the centre of
+      // mass (on the road) would otherwise tip it onto the wall or the car it is pressed against.
+      roll = Mathf::Lerp(std::clamp(roll, -20.0f, 20.0f), 0, 5 * dt);
+    } else {
+      roll = std::clamp(roll, -70.0f, 70.0f);
+      if (std::fabs(roll) > 20) roll = Mathf::Lerp(roll, 0, 0.1f * dt);
+    }
   }
   transform()->SetRotation(engine::Quaternion::Euler(pitch, 0, roll));
   engine::Vector3 v = rb->velocity();

@@ -35,6 +35,8 @@ class Car : public engine::Component {
  public:
   // Half-width of the drivable band; steering targets stay inside -roadWidth..roadWidth.
   static constexpr float roadWidth = 5.3f;
+  // Most the steering adds to the sideways speed per second (units/s^2).
+  static constexpr float kMaxSteerAcceleration = 16.0f;
   // Boosts closer together than this give no new push.
   static constexpr float kAccelerateInterval = 0.3f;
   static constexpr const char* kHurtSmokePath = "Effect/ITO/hurtsmoke";

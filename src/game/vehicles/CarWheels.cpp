@@ -98,11 +98,13 @@ bool CarWheels::IsFrontGrounded(bool needAll) {
   return needAll ? count == 2 : count > 0;
 }
 
-bool CarWheels::IsFly() {
-  for (auto& h : wheelColliderArray)
-    if (engine::WheelCollider* w = h.Get(); w && w->isGrounded()) return false;
-  return car->transform()->position().y > kFlyHeight;
+bool CarWheels::AnyGround() const {
+  for (const auto& h : wheelColliderArray)
+    if (engine::WheelCollider* w = h.Get(); w && w->isGrounded()) return true;
+  return false;
 }
+
+bool CarWheels::IsFly() { return !AnyGround() && car->transform()->position().y > kFlyHeight; }
 
 bool CarWheels::AllGround() {
   for (auto& h : wheelColliderArray)

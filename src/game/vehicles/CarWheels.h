@@ -54,6 +54,8 @@ class CarWheels : public IWheels {
   void SetActive(bool active) override;
   void Death() override;
   bool AllGround() override;
+  // At least one wheel touches the ground.
+  bool AnyGround() const;
 
   // The drive with explicit values (AdjustRPM reads them from the car).
   void AdjustRPM(const WheelDrive& values);

@@ -72,6 +72,11 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--content-dir") {
       if (!takeValue(options.contentDir) || options.contentDir.empty())
         error = "--content-dir needs a directory";
+    } else if (arg == "--autoplay") {
+      error = flag(options.autoplay);
+    } else if (arg == "--levels") {
+      if (!takeValue(text) || !ParseNumber(text, options.levels) || options.levels < 1)
+        error = "--levels needs a whole number >= 1";
     } else if (arg == "--check-content") {
       error = flag(options.checkContent);
     } else if (arg == "--allow-missing") {
@@ -84,6 +89,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (!error.empty()) return {std::nullopt, error};
   }
+  if (options.autoplay && !options.headless) return {std::nullopt, "--autoplay needs --headless"};
   return {options, {}};
 }
 
@@ -100,6 +106,9 @@ std::string CommandLineHelp(const std::string& program) {
       "  --data-dir DIR     saves, settings and logs (default $XDG_DATA_HOME/roadbrawl\n"
       "                     or ~/.local/share/roadbrawl)\n"
       "  --content-dir DIR  the game's content (default: content/ beside the executable)\n"
+      "  --autoplay         with --headless: an autopilot plays races as a player\n"
+      "                     would and prints one JSON line per race and a summary\n"
+      "  --levels N         with --autoplay: races to play (default 1)\n"
       "  --check-content    check that every resource the tables and levels name loads;\n"
       "                     prints the problems and exits non-zero when there are any\n"
       "  --allow-missing P  with --check-content: list missing resources whose path\n"

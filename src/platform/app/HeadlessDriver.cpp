@@ -5,6 +5,7 @@
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/input/InputSystem.h"
 
 namespace engine {
 
@@ -22,6 +23,8 @@ void HeadlessDriver::SetBeforeFrame(std::function<void(int)> callback) { beforeF
 int HeadlessDriver::Run() {
   std::stable_sort(injections_.begin(), injections_.end(),
                    [](const Injection& a, const Injection& b) { return a.frame < b.frame; });
+  // Input injected from the before-frame callback (autopilot, tests) reaches the frame it precedes.
+  InputSystem::Install();
   size_t next = 0;
   double simulated = 0.0;
   framesRun_ = 0;

@@ -22,7 +22,8 @@ class HeadlessDriver {
   // Delivered just before the frame with that number (1 = the first frame of Run) starts.
   void InjectFocus(int frame, bool focused);
   void InjectPause(int frame, bool paused);
-  // Called before every frame with its number (for autopilots and tests).
+  // Called before every frame with its number (for autopilots and tests). Input written into
+  // engine::InputState here (touches, key presses) is seen by the UI and the game in that frame.
   void SetBeforeFrame(std::function<void(int frame)> callback);
 
   // Runs until a limit is reached or Application::Quit() is called (checked after every frame).

@@ -11,7 +11,7 @@ class BoxCollider final : public Collider {
   void SetSize(const Vector3& s) { size_ = s, MarkChanged(); }
 
  protected:
-  std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale) const override;
+  std::shared_ptr<btCollisionShape> BuildShape(const Vector3& scale) const override;
   Vector3 ShapeCenter() const override { return center_; }
 
  private:

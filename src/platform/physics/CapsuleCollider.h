@@ -16,7 +16,7 @@ class CapsuleCollider final : public Collider {
   void SetDirection(int d) { direction_ = d, MarkChanged(); }
 
  protected:
-  std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale) const override;
+  std::shared_ptr<btCollisionShape> BuildShape(const Vector3& scale) const override;
   Vector3 ShapeCenter() const override { return center_; }
 
  private:

@@ -10,6 +10,7 @@
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/MeshShapeCache.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -33,7 +34,9 @@ void Collider::SetIsTrigger(bool trigger) {
 }
 
 void Collider::MarkChanged() {
-  if (isActiveAndEnabled()) PhysicsWorld::Instance().MarkDirty();
+  // A disabled collider makes a new shape when it is enabled again anyway.
+  shapeStale_ = true;
+  if (isActiveAndEnabled()) PhysicsWorld::Instance().MarkChanged(this);
 }
 
 void Collider::OnEnable() { PhysicsWorld::Instance().Add(this); }
@@ -55,17 +58,19 @@ Bounds Collider::bounds() const {
   return Bounds{FromBt((lo + hi) * btScalar(0.5)), FromBt((hi - lo) * btScalar(0.5))};
 }
 
-std::unique_ptr<btCollisionShape> BoxCollider::BuildShape(const Vector3& scale) const {
-  return std::make_unique<btBoxShape>(btVector3(Positive(size_.x * scale.x) * 0.5f,
-                                                Positive(size_.y * scale.y) * 0.5f,
-                                                Positive(size_.z * scale.z) * 0.5f));
+// Bullet's shapes bring their own aligned operator new/delete; a plain shared_ptr keeps to them.
+std::shared_ptr<btCollisionShape> BoxCollider::BuildShape(const Vector3& scale) const {
+  return std::shared_ptr<btCollisionShape>(new btBoxShape(btVector3(Positive(size_.x * scale.x) * 0.5f,
+                                                                    Positive(size_.y * scale.y) * 0.5f,
+                                                                    Positive(size_.z * scale.z) * 0.5f)));
 }
 
-std::unique_ptr<btCollisionShape> SphereCollider::BuildShape(const Vector3& scale) const {
-  return std::make_unique<btSphereShape>(Positive(radius_ * std::max({scale.x, scale.y, scale.z})));
+std::shared_ptr<btCollisionShape> SphereCollider::BuildShape(const Vector3& scale) const {
+  return std::shared_ptr<btCollisionShape>(
+      new btSphereShape(Positive(radius_ * std::max({scale.x, scale.y, scale.z}))));
 }
 
-std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const Vector3& scale) const {
+std::shared_ptr<btCollisionShape> CapsuleCollider::BuildShape(const Vector3& scale) const {
   const int axis = std::clamp(direction_, 0, 2);
   const float along = axis == 0 ? scale.x : axis == 1 ? scale.y : scale.z;
   const float across = axis == 0   ? std::max(scale.y, scale.z)
@@ -74,9 +79,9 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const Vector3& sca
   const float r = Positive(radius_ * across);
   // The full height covers both caps; a height below the diameter leaves a sphere.
   const float cylinder = std::max(0.0f, height_ * along - 2.0f * r);
-  if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, cylinder);
-  if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
-  return std::make_unique<btCapsuleShape>(r, cylinder);
+  if (axis == 0) return std::shared_ptr<btCollisionShape>(new btCapsuleShapeX(r, cylinder));
+  if (axis == 2) return std::shared_ptr<btCollisionShape>(new btCapsuleShapeZ(r, cylinder));
+  return std::shared_ptr<btCollisionShape>(new btCapsuleShape(r, cylinder));
 }
 
 MeshCollider::MeshCollider() = default;
@@ -106,22 +111,9 @@ void MeshCollider::OnEnable() {
   Collider::OnEnable();
 }
 
-std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vector3& scale) const {
+std::shared_ptr<btCollisionShape> MeshCollider::BuildShape(const Vector3& scale) const {
   if (indices_.empty()) return nullptr;
-  scaled_.clear();
-  scaled_.reserve(vertices_.size() * 3);
-  for (const Vector3& v : vertices_) {
-    scaled_.push_back(v.x * scale.x);
-    scaled_.push_back(v.y * scale.y);
-    scaled_.push_back(v.z * scale.z);
-  }
-  // The array only points into our buffers; it must outlive the shape, which the world drops
-  // before rebuilding.
-  array_ = std::make_unique<btTriangleIndexVertexArray>(
-      static_cast<int>(indices_.size() / 3), const_cast<int*>(indices_.data()),
-      3 * static_cast<int>(sizeof(int32_t)), static_cast<int>(vertices_.size()), scaled_.data(),
-      3 * static_cast<int>(sizeof(float)));
-  return std::make_unique<btBvhTriangleMeshShape>(array_.get(), true);
+  return SharedMeshShape(vertices_, indices_, scale);
 }
 
 }  // namespace engine

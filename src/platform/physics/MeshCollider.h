@@ -7,8 +7,6 @@
 
 #include "platform/physics/Collider.h"
 
-class btTriangleIndexVertexArray;
-
 namespace engine {
 
 class MeshCollider final : public Collider {
@@ -22,15 +20,13 @@ class MeshCollider final : public Collider {
   void OnEnable() override;
 
  protected:
-  std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale) const override;
+  std::shared_ptr<btCollisionShape> BuildShape(const Vector3& scale) const override;
   Vector3 ShapeCenter() const override { return Vector3::zero; }
   bool isStaticOnly() const override { return true; }
 
  private:
   std::vector<Vector3> vertices_;
   std::vector<int32_t> indices_;
-  mutable std::vector<float> scaled_;  // what the Bullet mesh points into
-  mutable std::unique_ptr<btTriangleIndexVertexArray> array_;
 };
 
 }  // namespace engine

@@ -147,7 +147,7 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
   float length = 0;
   if (!Segment(origin, direction, maxDistance, dir, length)) return false;
   PhysicsWorld& w = PhysicsWorld::Instance();
-  w.Sync();
+  w.SyncForQuery();
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
   ClosestRay gjk(from, to, layerMask, WantTriggers(triggers));
   w.bulletWorld()->rayTest(from, to, gjk);
@@ -177,7 +177,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
   float length = 0;
   if (!Segment(origin, direction, maxDistance, dir, length)) return out;
   PhysicsWorld& w = PhysicsWorld::Instance();
-  w.Sync();
+  w.SyncForQuery();
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
   AllRays cb(from, to, layerMask, WantTriggers(triggers));
   w.bulletWorld()->rayTest(from, to, cb);
@@ -206,7 +206,7 @@ bool Physics::BoxCast(const Vector3& center, const Vector3& halfExtents, const V
   float length = 0;
   if (!Segment(center, direction, maxDistance, dir, length)) return false;
   PhysicsWorld& w = PhysicsWorld::Instance();
-  w.Sync();
+  w.SyncForQuery();
   btBoxShape box(btVector3(std::max(1e-4f, std::abs(halfExtents.x)), std::max(1e-4f, std::abs(halfExtents.y)),
                            std::max(1e-4f, std::abs(halfExtents.z))));
   const btTransform from(ToBt(orientation), ToBt(center));

@@ -48,11 +48,8 @@ struct LayerFilter : btOverlapFilterCallback {
 // A contact point closer than this counts as touching (Bullet keeps points a little longer).
 constexpr btScalar kTouchDistance = 0.005f;
 
-struct ObjRef {
-  Handle<Collider> single;
-  Rigidbody* body = nullptr;
-  std::vector<Handle<Collider>> children;  // compound child index -> collider
-};
+// What a Bullet object stands for, in its user index; the user pointer is the collider or body.
+enum ObjectKind { kColliderObject = 1, kBodyObject = 2 };
 
 struct PairState {
   Handle<Collider> a, b;
@@ -75,6 +72,66 @@ Vector3 ColliderWorldCenter(Collider* c, const Vector3& center) {
   return c->transform()->TransformPoint(center);
 }
 
+Vector3 Abs(const Vector3& v) { return Vector3(std::abs(v.x), std::abs(v.y), std::abs(v.z)); }
+
+// What a collider's placement depends on, read from the local transforms up its hierarchy, so that
+// the same scene always gives the same bits and a once-per-step comparison stays cheap.
+struct Placement {
+  uint64_t chain = 1469598103934665603ull;  // the ancestors' identities
+  Vector3 scale{1.0f, 1.0f, 1.0f};          // lossy scale
+  Vector3 offset;                           // shape centre in `body`'s frame (world units)
+  Quaternion turn = Quaternion::identity;   // shape rotation relative to `body`
+};
+
+Placement Walk(const Transform* t, const Vector3& center, const Transform* body) {
+  Placement out;
+  Vector3 x = center;
+  Vector3 bodyScale{1.0f, 1.0f, 1.0f};
+  bool below = body != nullptr;
+  for (const Transform* a = t; a; a = a->parent()) {
+    if (a == body) below = false;
+    const Vector3 s = a->localScale();
+    out.scale = Vector3::Scale(out.scale, s);
+    if (below) {
+      x = a->localRotation() * Vector3::Scale(s, x) + a->localPosition();
+      out.turn = a->localRotation() * out.turn;
+    } else if (body) {
+      bodyScale = Vector3::Scale(bodyScale, s);
+    }
+    out.chain = (out.chain ^ static_cast<uint64_t>(reinterpret_cast<uintptr_t>(a))) * 1099511628211ull;
+  }
+  if (body) out.offset = Vector3::Scale(bodyScale, x);
+  return out;
+}
+
+// A part's share of its body's mass goes by volume (uniform density).
+btScalar Volume(const btCollisionShape* shape) {
+  constexpr btScalar kPi = btScalar(3.14159265358979);
+  switch (shape->getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+      const btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+      return 8 * h.x() * h.y() * h.z();
+    }
+    case SPHERE_SHAPE_PROXYTYPE: {
+      const btScalar r = static_cast<const btSphereShape*>(shape)->getRadius();
+      return kPi * r * r * r * 4 / 3;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto* c = static_cast<const btCapsuleShape*>(shape);
+      const btScalar r = c->getRadius();
+      return kPi * r * r * (2 * c->getHalfHeight() + r * 4 / 3);
+    }
+    default: {
+      btVector3 lo, hi;
+      btTransform id;
+      id.setIdentity();
+      shape->getAabb(id, lo, hi);
+      const btVector3 d = hi - lo;
+      return d.x() * d.y() * d.z();
+    }
+  }
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -88,8 +145,10 @@ struct PhysicsWorld::Impl {
   std::vector<Collider*> colliders;  // registered while enabled; they unregister before they die
   std::vector<Rigidbody*> bodies;
   std::vector<WheelCollider*> wheels;
-  std::unordered_map<const btCollisionObject*, ObjRef> refs;
-  std::vector<std::unordered_map<const btCollisionObject*, ObjRef>::node_type> spareRefs;  // see RecycleRefs
+  // Waiting to be placed or made again at the next step or query, in the order they were queued.
+  std::vector<Collider*> pendingColliders;
+  std::vector<Rigidbody*> pendingBodies;
+  uint64_t nextSeq = 0;
   std::map<PairKey, PairState> current, previous;
   // The contact lists are rebuilt every step; their map nodes, contact buffers and the delivery
   // scratch below are kept for reuse so that a steady scene does not touch the heap.
@@ -124,24 +183,6 @@ struct PhysicsWorld::Impl {
     return {current.insert(std::move(node)).position, true};
   }
 
-  // The world is rebuilt whenever a collider comes or goes; the lookup's nodes are kept for that.
-  void RecycleRefs() {
-    while (!refs.empty()) spareRefs.push_back(refs.extract(refs.begin()));
-  }
-  ObjRef& Ref(const btCollisionObject* key) {
-    auto it = refs.find(key);
-    if (it != refs.end()) return it->second;
-    if (spareRefs.empty()) return refs[key];
-    auto node = std::move(spareRefs.back());
-    spareRefs.pop_back();
-    node.key() = key;
-    ObjRef& r = node.mapped();
-    r.single = Handle<Collider>();
-    r.body = nullptr;
-    r.children.clear();
-    return refs.insert(std::move(node)).position->second;
-  }
-
   Impl() {
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(ToBt(gravity));
@@ -168,13 +209,15 @@ Vector3 PhysicsWorld::gravity() const { return impl_->gravity; }
 void PhysicsWorld::SetGravity(const Vector3& g) {
   impl_->gravity = g;
   impl_->world.setGravity(ToBt(g));
-  dirty_ = true;
+  for (Rigidbody* b : impl_->bodies) b->SetUseGravity(b->useGravity_);
 }
 
 void PhysicsWorld::Add(Collider* c) {
-  if (std::find(impl_->colliders.begin(), impl_->colliders.end(), c) == impl_->colliders.end())
+  if (std::find(impl_->colliders.begin(), impl_->colliders.end(), c) == impl_->colliders.end()) {
     impl_->colliders.push_back(c);
-  dirty_ = true;
+    c->seq_ = ++impl_->nextSeq;
+  }
+  Queue(c);
 }
 
 void PhysicsWorld::Remove(Collider* c) {
@@ -182,43 +225,55 @@ void PhysicsWorld::Remove(Collider* c) {
   auto it = std::find(list.begin(), list.end(), c);
   if (it == list.end()) return;
   list.erase(it);
-  if (c->object_) {
-    impl_->refs.erase(c->object_.get());
-    impl_->world.removeCollisionObject(c->object_.get());
-    c->object_.reset();
+  // At once: the collider may be about to die, and nothing in Bullet may point at its shape then.
+  if (c->object_) WakeTouching(c->object_.get());
+  Detach(c);
+  if (c->queued_) {
+    std::erase(impl_->pendingColliders, c);
+    c->queued_ = false;
   }
-  if (c->body_ && c->shape_) {
-    // The compound must not point at a shape that is about to go; the body is rebuilt anyway.
-    Rigidbody* b = c->body_;
-    if (b->inWorld_) {
-      impl_->world.removeRigidBody(b->body_.get());
-      b->inWorld_ = false;
-    }
-    b->compound_->removeChildShape(c->shape_.get());
-  }
-  c->body_ = nullptr;
-  dirty_ = true;
 }
 
 void PhysicsWorld::Add(Rigidbody* b) {
-  if (std::find(impl_->bodies.begin(), impl_->bodies.end(), b) == impl_->bodies.end())
-    impl_->bodies.push_back(b);
-  dirty_ = true;
+  Impl& m = *impl_;
+  if (!b->listed_) {
+    m.bodies.push_back(b);
+    b->listed_ = true;
+  }
+  b->body_->setUserPointer(b);
+  b->body_->setUserIndex(kBodyObject);
+  Queue(b);
+  // Colliders below that were static (or rode on a body further up) may now belong to this one.
+  thread_local std::vector<Collider*> below;
+  below.clear();
+  b->gameObject()->GetComponentsInChildren(below);
+  for (Collider* c : below)
+    if (std::find(m.colliders.begin(), m.colliders.end(), c) != m.colliders.end()) Queue(c);
 }
 
 void PhysicsWorld::Remove(Rigidbody* b) {
-  auto& list = impl_->bodies;
-  auto it = std::find(list.begin(), list.end(), b);
-  if (it == list.end()) return;
-  list.erase(it);
+  Impl& m = *impl_;
+  if (!b->listed_) return;
+  std::erase(m.bodies, b);
+  b->listed_ = false;
+  if (b->queued_) {
+    std::erase(m.pendingBodies, b);
+    b->queued_ = false;
+  }
   if (b->inWorld_) {
-    impl_->world.removeRigidBody(b->body_.get());
+    WakeTouching(b->body_.get());
+    m.world.removeRigidBody(b->body_.get());
     b->inWorld_ = false;
   }
-  impl_->refs.erase(b->body_.get());
-  for (Collider* c : impl_->colliders)
-    if (c->body_ == b) c->body_ = nullptr;
-  dirty_ = true;
+  // Its parts and riders are placed again: static, or on a body further up.
+  for (Collider* c : b->parts_) {
+    b->compound_->removeChildShape(c->shape_.get());
+    c->body_ = nullptr;
+    Queue(c);
+  }
+  b->parts_.clear();
+  for (Collider* c : m.colliders)
+    if (c->rider_ == b) Queue(c);
 }
 
 void PhysicsWorld::Add(WheelCollider* w) {
@@ -226,98 +281,252 @@ void PhysicsWorld::Add(WheelCollider* w) {
     impl_->wheels.push_back(w);
 }
 
-void PhysicsWorld::Remove(WheelCollider* w) { std::erase(impl_->wheels, w); }
-
-Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) const {
-  auto it = impl_->refs.find(object);
-  if (it == impl_->refs.end()) return nullptr;
-  const ObjRef& r = it->second;
-  if (!r.body) return r.single.Get();
-  if (r.children.empty()) return nullptr;
-  if (childIndex < 0 || childIndex >= static_cast<int>(r.children.size())) return r.children.front().Get();
-  return r.children[childIndex].Get();
+void PhysicsWorld::Remove(WheelCollider* w) {
+  std::erase(impl_->wheels, w);
+  w->stepBody_ = nullptr;
 }
 
-void PhysicsWorld::Rebuild() {
-  Impl& m = *impl_;
-  const PhysicsLayers& layers = PhysicsLayers::Instance();
-  m.layersRevision = layers.revision();
-  for (Rigidbody* b : m.bodies) {
-    if (b->inWorld_) m.world.removeRigidBody(b->body_.get());
-    b->inWorld_ = false;
+void PhysicsWorld::MarkChanged(Collider* c) {
+  if (std::find(impl_->colliders.begin(), impl_->colliders.end(), c) != impl_->colliders.end()) Queue(c);
+}
+
+void PhysicsWorld::MarkChanged(Rigidbody* b) {
+  if (!b->listed_) return;
+  Queue(b);
+  // Riding colliders take their collision mask from the body.
+  for (Collider* c : impl_->colliders)
+    if (c->rider_ == b) Queue(c);
+}
+
+void PhysicsWorld::Queue(Collider* c) {
+  if (c->queued_) return;
+  c->queued_ = true;
+  impl_->pendingColliders.push_back(c);
+}
+
+void PhysicsWorld::Queue(Rigidbody* b) {
+  if (b->queued_ || !b->listed_) return;
+  b->queued_ = true;
+  impl_->pendingBodies.push_back(b);
+}
+
+Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) const {
+  if (!object) return nullptr;
+  if (object->getUserIndex() == kColliderObject) return static_cast<Collider*>(object->getUserPointer());
+  if (object->getUserIndex() != kBodyObject) return nullptr;
+  const auto* b = static_cast<const Rigidbody*>(object->getUserPointer());
+  if (!b || !b->inWorld_ || b->parts_.empty()) return nullptr;
+  if (childIndex < 0 || childIndex >= static_cast<int>(b->parts_.size())) return b->parts_.front();
+  return b->parts_[childIndex];
+}
+
+void PhysicsWorld::WakeTouching(const btCollisionObject* object) {
+  const int n = impl_->dispatcher.getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* man = impl_->dispatcher.getManifoldByIndexInternal(i);
+    const btCollisionObject* other = man->getBody0() == object   ? man->getBody1()
+                                     : man->getBody1() == object ? man->getBody0()
+                                                                 : nullptr;
+    if (other && !other->isStaticOrKinematicObject())
+      const_cast<btCollisionObject*>(other)->activate(true);
   }
-  for (Collider* c : m.colliders) {
-    if (c->object_) m.world.removeCollisionObject(c->object_.get());
+}
+
+void PhysicsWorld::Detach(Collider* c) {
+  Impl& m = *impl_;
+  if (c->object_) {
+    m.world.removeCollisionObject(c->object_.get());
     c->object_.reset();
+  }
+  if (Rigidbody* b = c->body_) {
+    // The compound must not point at a shape that may go; the body makes its compound again.
+    std::erase(b->parts_, c);
+    b->compound_->removeChildShape(c->shape_.get());
+    Queue(b);
     c->body_ = nullptr;
   }
-  m.RecycleRefs();
-  for (Rigidbody* b : m.bodies) {
-    b->compound_ = std::make_unique<btCompoundShape>();
-    m.Ref(b->body_.get()).body = b;
+  c->rider_ = nullptr;
+}
+
+void PhysicsWorld::Place(Collider* c) {
+  Impl& m = *impl_;
+  Detach(c);
+  Rigidbody* rb = c->gameObject()->GetComponentInParent<Rigidbody>();
+  const bool bodyLive = rb && rb->listed_;
+  const bool part = bodyLive && !c->isTrigger() && !c->isStaticOnly();
+  Transform* t = c->transform();
+  const Placement at = Walk(t, c->ShapeCenter(), part ? rb->transform() : nullptr);
+  const Vector3 scale = Abs(at.scale);
+  if (c->shapeStale_ || !c->shape_ || !Same(scale, c->builtScale_)) {
+    c->shape_ = c->BuildShape(scale);
+    c->builtScale_ = scale;
+    c->shapeStale_ = false;
   }
-  for (Collider* c : m.colliders) {
-    Transform* t = c->transform();
-    Vector3 s = t->lossyScale();
-    c->shape_ = c->BuildShape(Vector3(std::abs(s.x), std::abs(s.y), std::abs(s.z)));
-    c->layer_ = c->gameObject()->layer();
-    c->syncedPosition_ = t->position();
-    c->syncedRotation_ = t->rotation();
-    if (!c->shape_) continue;
-    Rigidbody* rb = c->gameObject()->GetComponentInParent<Rigidbody>();
-    bool bodyLive = rb && std::find(m.bodies.begin(), m.bodies.end(), rb) != m.bodies.end();
-    if (bodyLive && !c->isTrigger() && !c->isStaticOnly()) {
-      Transform* bt = rb->transform();
-      Quaternion inv = Quaternion::Inverse(bt->rotation());
-      Vector3 local = inv * (ColliderWorldCenter(c, c->ShapeCenter()) - bt->position()) - rb->centerOfMass_;
-      btTransform child(ToBt(inv * t->rotation()), ToBt(local));
-      rb->compound_->addChildShape(child, c->shape_.get());
-      m.Ref(rb->body_.get()).children.emplace_back(c);
-      c->body_ = rb;
-      continue;
+  c->chain_ = at.chain;
+  c->partOffset_ = at.offset;
+  c->partTurn_ = at.turn;
+  c->layer_ = c->gameObject()->layer();
+  c->syncedPosition_ = t->position();
+  c->syncedRotation_ = t->rotation();
+  if (!c->shape_) return;
+  if (part) {
+    // Parts keep the order they registered in, whatever order they are placed in.
+    auto& parts = rb->parts_;
+    parts.insert(std::upper_bound(parts.begin(), parts.end(), c,
+                                  [](const Collider* a, const Collider* b) { return a->seq_ < b->seq_; }),
+                 c);
+    c->body_ = rb;
+    Queue(rb);
+    return;
+  }
+  auto obj = std::make_unique<btCollisionObject>();
+  obj->setCollisionShape(c->shape_.get());
+  obj->setUserPointer(c);
+  obj->setUserIndex(kColliderObject);
+  int flags = obj->getCollisionFlags();
+  if (c->isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  if (bodyLive) {
+    // Rides on a body but kept apart (trigger or mesh): moved with the scene, never simulated.
+    flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    obj->setActivationState(DISABLE_DEACTIVATION);
+    c->rider_ = rb;
+  } else {
+    flags |= btCollisionObject::CF_STATIC_OBJECT;
+  }
+  obj->setCollisionFlags(flags);
+  obj->setWorldTransform(btTransform(ToBt(t->rotation()), ToBt(ColliderWorldCenter(c, c->ShapeCenter()))));
+  const int group = 1 << (c->layer_ & 31);
+  // A part riding on a body that detects no collisions meets nothing either.
+  const bool detects = !bodyLive || rb->detectCollisions_;
+  const int mask = detects ? static_cast<int>(PhysicsLayers::Instance().CollisionMask(c->layer_)) : 0;
+  m.world.addCollisionObject(obj.get(), group, mask);
+  c->object_ = std::move(obj);
+}
+
+void PhysicsWorld::BuildBody(Rigidbody* b) {
+  Impl& m = *impl_;
+  if (b->inWorld_) {
+    m.world.removeRigidBody(b->body_.get());
+    b->inWorld_ = false;
+  }
+  btCompoundShape& compound = *b->compound_;
+  while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
+
+  // A centre of mass set by code gets the inertia about it: every part's own inertia turned into
+  // the body's axes, moved out to the centre of mass (parallel axes), mass shared by volume. Bullet
+  // keeps a diagonal inertia only, so the body frame is turned onto the principal axes when the
+  // parts are not symmetric about the centre of mass. Left alone, the body keeps Bullet's inertia of
+  // the compound's box about its own middle (see Rigidbody::ApplySettings).
+  btScalar volume = 0;
+  if (b->centerOfMassSet_)
+    for (Collider* c : b->parts_) volume += Volume(c->shape_.get());
+  btMatrix3x3 tensor(0, 0, 0, 0, 0, 0, 0, 0, 0);
+  if (volume > 0) {
+    for (Collider* c : b->parts_) {
+      const btScalar share = Volume(c->shape_.get()) / volume;
+      btVector3 own;
+      c->shape_->calculateLocalInertia(share, own);
+      const btMatrix3x3 r(ToBt(c->partTurn_));
+      const btVector3 d = ToBt(c->partOffset_ - b->centerOfMass_);
+      btMatrix3x3 shift(d.dot(d) - d.x() * d.x(), -d.x() * d.y(), -d.x() * d.z(),  //
+                        -d.y() * d.x(), d.dot(d) - d.y() * d.y(), -d.y() * d.z(),  //
+                        -d.z() * d.x(), -d.z() * d.y(), d.dot(d) - d.z() * d.z());
+      const btMatrix3x3 turned = r.scaled(own) * r.transpose();
+      for (int i = 0; i < 3; ++i) tensor[i] = tensor[i] + turned[i] + shift[i] * share;
     }
-    auto obj = std::make_unique<btCollisionObject>();
-    obj->setCollisionShape(c->shape_.get());
-    int flags = obj->getCollisionFlags();
-    if (c->isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    if (bodyLive) {
-      // Rides on a body but kept apart (trigger or mesh): moved with the scene, never simulated.
-      flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-      obj->setActivationState(DISABLE_DEACTIVATION);
-    } else {
-      flags |= btCollisionObject::CF_STATIC_OBJECT;
+  }
+  const btScalar trace = tensor[0][0] + tensor[1][1] + tensor[2][2];
+  const btScalar skew = std::max({std::abs(tensor[0][1]), std::abs(tensor[0][2]), std::abs(tensor[1][2])});
+  b->hasShapeInertia_ = volume > 0 && trace > 0;
+  b->turned_ = false;
+  b->principal_ = Quaternion::identity;
+  btVector3 moments(tensor[0][0], tensor[1][1], tensor[2][2]);
+  if (b->hasShapeInertia_ && skew > trace * btScalar(1e-6)) {
+    btMatrix3x3 axes;
+    btMatrix3x3 diagonal = tensor;
+    diagonal.diagonalize(axes, btScalar(1e-9), 32);
+    moments = btVector3(diagonal[0][0], diagonal[1][1], diagonal[2][2]);
+    btQuaternion q;
+    axes.getRotation(q);
+    b->principal_ = FromBt(q.normalized());
+    b->turned_ = true;
+  }
+  // Flat parts would give a zero moment, which Bullet reads as a locked axis.
+  const btScalar floor = trace * btScalar(1e-4);
+  b->unitInertia_ = FromBt(btVector3(std::max(moments.x(), floor), std::max(moments.y(), floor),
+                                     std::max(moments.z(), floor)));
+  const Quaternion unturn = Quaternion::Inverse(b->principal_);
+  for (Collider* c : b->parts_) {
+    Vector3 local = c->partOffset_ - b->centerOfMass_;
+    Quaternion turn = c->partTurn_;
+    if (b->turned_) {
+      local = unturn * local;
+      turn = unturn * turn;
     }
-    obj->setCollisionFlags(flags);
-    obj->setWorldTransform(btTransform(ToBt(t->rotation()), ToBt(ColliderWorldCenter(c, c->ShapeCenter()))));
-    const int group = 1 << (c->layer_ & 31);
-    // A part riding on a body that detects no collisions meets nothing either.
-    const bool detects = !bodyLive || rb->detectCollisions_;
-    const int mask = detects ? static_cast<int>(layers.CollisionMask(c->layer_)) : 0;
-    m.world.addCollisionObject(obj.get(), group, mask);
-    m.Ref(obj.get()).single = Handle<Collider>(c);
-    c->object_ = std::move(obj);
+    compound.addChildShape(btTransform(ToBt(turn), ToBt(local)), c->shape_.get());
   }
-  for (Rigidbody* b : m.bodies) {
-    b->layer_ = b->gameObject()->layer();
-    const bool hasShape = b->compound_->getNumChildShapes() > 0;
-    b->body_->setCollisionShape(hasShape ? static_cast<btCollisionShape*>(b->compound_.get())
-                                         : b->empty_.get());
-    b->ApplySettings();
-    Transform* t = b->transform();
-    Vector3 p = t->position();
-    Quaternion q = t->rotation();
-    btTransform wt(ToBt(q), ToBt(p + q * b->centerOfMass_));
-    b->body_->setWorldTransform(wt);
-    b->body_->setInterpolationWorldTransform(wt);
-    b->syncedPosition_ = p;
-    b->syncedRotation_ = q;
-    // A body without colliders, or one told to detect no collisions, still moves but touches nothing.
-    const int group = 1 << (b->layer_ & 31);
-    const int mask = hasShape && b->detectCollisions_ ? static_cast<int>(layers.CollisionMask(b->layer_)) : 0;
-    m.world.addRigidBody(b->body_.get(), group, mask);
-    b->inWorld_ = true;
+
+  b->layer_ = b->gameObject()->layer();
+  const bool hasShape = compound.getNumChildShapes() > 0;
+  b->body_->setCollisionShape(hasShape ? static_cast<btCollisionShape*>(&compound) : b->empty_.get());
+  b->ApplySettings();
+  Transform* t = b->transform();
+  const Vector3 p = t->position();
+  const Quaternion q = t->rotation();
+  const btTransform wt = b->BodyPose(p, q);
+  b->body_->setWorldTransform(wt);
+  b->body_->setInterpolationWorldTransform(wt);
+  b->body_->updateInertiaTensor();  // the world inertia follows the pose just set
+  b->syncedPosition_ = p;
+  b->syncedRotation_ = q;
+  // A body without colliders, or one told to detect no collisions, still moves but touches nothing.
+  const int group = 1 << (b->layer_ & 31);
+  const int mask = hasShape && b->detectCollisions_
+                       ? static_cast<int>(PhysicsLayers::Instance().CollisionMask(b->layer_))
+                       : 0;
+  m.world.addRigidBody(b->body_.get(), group, mask);
+  b->inWorld_ = true;
+}
+
+void PhysicsWorld::Update(bool checkHierarchy) {
+  Impl& m = *impl_;
+  const int revision = PhysicsLayers::Instance().revision();
+  if (m.layersRevision != revision) everything_ = true;
+  if (everything_) {
+    m.layersRevision = revision;
+    everything_ = false;
+    for (Collider* c : m.colliders) Queue(c);
+    for (Rigidbody* b : m.bodies) Queue(b);
+  } else {
+    for (Collider* c : m.colliders)
+      if (c->gameObject()->layer() != c->layer_) Queue(c);
+    for (Rigidbody* b : m.bodies)
+      if (b->gameObject()->layer() != b->layer_) Queue(b);
   }
-  dirty_ = false;
+  if (checkHierarchy) {
+    // Moved to another parent or body, scaled, or a part moved on its body: placed again.
+    for (Collider* c : m.colliders) {
+      if (c->queued_) continue;
+      const Transform* body = c->body_ ? c->body_->transform() : nullptr;
+      const Placement at = Walk(c->transform(), c->ShapeCenter(), body);
+      if (at.chain != c->chain_ || !Same(Abs(at.scale), c->builtScale_) ||
+          (body && (!Same(at.offset, c->partOffset_) || !Same(at.turn, c->partTurn_))))
+        Queue(c);
+    }
+  }
+  // Placing may queue bodies; bodies never queue colliders.
+  for (size_t i = 0; i < m.pendingColliders.size(); ++i) {
+    Collider* c = m.pendingColliders[i];
+    c->queued_ = false;
+    Place(c);
+  }
+  m.pendingColliders.clear();
+  for (size_t i = 0; i < m.pendingBodies.size(); ++i) {
+    Rigidbody* b = m.pendingBodies[i];
+    b->queued_ = false;
+    BuildBody(b);
+  }
+  m.pendingBodies.clear();
 }
 
 void PhysicsWorld::SyncColliderObjects() {
@@ -335,35 +544,35 @@ void PhysicsWorld::SyncColliderObjects() {
   }
 }
 
-void PhysicsWorld::Sync() {
+void PhysicsWorld::Sync() { Sync(true); }
+void PhysicsWorld::SyncForQuery() { Sync(false); }
+
+void PhysicsWorld::Sync(bool checkHierarchy) {
   Impl& m = *impl_;
-  if (m.layersRevision != PhysicsLayers::Instance().revision()) dirty_ = true;
-  if (!dirty_) {
-    for (Collider* c : m.colliders)
-      if (c->gameObject()->layer() != c->layer_) dirty_ = true;
-    for (Rigidbody* b : m.bodies)
-      if (b->gameObject()->layer() != b->layer_) dirty_ = true;
-  }
-  if (dirty_) Rebuild();
+  Update(checkHierarchy);
   SyncColliderObjects();
   for (Rigidbody* b : m.bodies) {
     btRigidBody* body = b->body_.get();
     Transform* t = b->transform();
-    Vector3 p = b->hasMoveTarget_ ? b->movePosition_ : t->position();
-    Quaternion q = b->hasMoveTarget_ ? b->moveRotation_ : t->rotation();
-    btTransform wt(ToBt(q), ToBt(p + q * b->centerOfMass_));
+    const Vector3 p = b->hasMoveTarget_ ? b->movePosition_ : t->position();
+    const Quaternion q = b->hasMoveTarget_ ? b->moveRotation_ : t->rotation();
     if (b->isKinematic_) {
       // Bullet derives the kinematic velocity from the previous pose to this one.
-      body->setWorldTransform(wt);
+      const btTransform wt = b->BodyPose(p, q);
+      if (!(wt == body->getWorldTransform())) {
+        body->setWorldTransform(wt);
+        m.world.updateSingleAabb(body);
+      }
     } else if (b->hasMoveTarget_ || !Same(p, b->syncedPosition_) || !Same(q, b->syncedRotation_)) {
+      const btTransform wt = b->BodyPose(p, q);
       body->setWorldTransform(wt);
       body->setInterpolationWorldTransform(wt);
       body->activate(true);
       b->syncedPosition_ = p;
       b->syncedRotation_ = q;
+      m.world.updateSingleAabb(body);
     }
     if (!b->isKinematic_) b->hasMoveTarget_ = false;
-    m.world.updateSingleAabb(body);
     b->preStepVelocity_ = FromBt(body->getLinearVelocity());
   }
 }
@@ -374,6 +583,22 @@ void PhysicsWorld::Step(float dt) {
   // Over a copy: a wheel's forces touch nothing in the lists, but stay safe if that changes.
   std::vector<WheelCollider*>& wheels = m.wheelScratch;
   wheels.assign(m.wheels.begin(), m.wheels.end());
+  // Nothing changes the hierarchy inside a step: each wheel's body and the number of wheels
+  // sharing its weight are found once.
+  for (WheelCollider* w : wheels) w->stepBody_ = w->attachedRigidbody();
+  for (WheelCollider* w : wheels) {
+    w->stepWheels_ = 0;
+    if (w->stepBody_)
+      for (WheelCollider* other : wheels) w->stepWheels_ += other->stepBody_ == w->stepBody_ ? 1 : 0;
+  }
+  struct EndOfStep {
+    PhysicsWorld* world;
+    std::vector<WheelCollider*>& wheels;
+    ~EndOfStep() {
+      for (WheelCollider* w : wheels) w->stepBody_ = nullptr;
+      world->RefreshBodyBounds();
+    }
+  } endOfStep{this, wheels};
   // Contacts of this step, keyed by collider pair so compound parts report separately.
   m.Recycle(m.current);
   const int n = dt > 0.0f ? WheelSubSteps(dt) : 1;
@@ -439,7 +664,7 @@ void PhysicsWorld::Step(float dt) {
 int PhysicsWorld::WheelSubSteps(float dt) const {
   float needed = 1.0f;
   for (WheelCollider* w : impl_->wheels) {
-    Rigidbody* rb = w->attachedRigidbody();
+    Rigidbody* rb = w->stepBody_ ? w->stepBody_ : w->attachedRigidbody();
     if (!rb || rb->isKinematic_ || !w->isActiveAndEnabled()) continue;
     const Vector3 top = w->transform()->TransformPoint(w->center);
     const float travel = rb->GetPointVelocity(top).magnitude() * dt;
@@ -458,13 +683,21 @@ void PhysicsWorld::WriteBack(bool final) {
       b->hasMoveTarget_ = false;
     } else {
       b->ClampSpin();
-      const btTransform& wt = b->body_->getWorldTransform();
-      Quaternion q = FromBt(wt.getRotation());
-      t->SetPositionAndRotation(FromBt(wt.getOrigin()) - q * b->centerOfMass_, q);
+      Vector3 p;
+      Quaternion q;
+      b->ObjectPose(b->body_->getWorldTransform(), p, q);
+      t->SetPositionAndRotation(p, q);
     }
     b->syncedPosition_ = t->position();
     b->syncedRotation_ = t->rotation();
   }
+}
+
+void PhysicsWorld::RefreshBodyBounds() {
+  // Bullet updates the bounds at the start of its next step; queries until then must see where the
+  // bodies went.
+  for (Rigidbody* b : impl_->bodies)
+    if (b->inWorld_ && !b->isKinematic_ && b->body_->isActive()) impl_->world.updateSingleAabb(b->body_.get());
 }
 
 void PhysicsWorld::CollectContacts() {
@@ -612,7 +845,7 @@ void PhysicsWorld::DispatchContacts() {
 void PhysicsWorld::Clear() {
   impl_->current.clear();
   impl_->previous.clear();
-  dirty_ = true;
+  everything_ = true;
   // Bullet numbers every object its broadphase ever saw and orders pairs, and so the solver's
   // work, by those numbers; they never restart. Once the scene is gone, a fresh world lets the
   // next run replay the last one exactly.

@@ -26,14 +26,23 @@ class PhysicsWorld {
   void Remove(Rigidbody* b);
   void Add(WheelCollider* w);
   void Remove(WheelCollider* w);
-  // Shapes, membership or settings changed: rebuild before the next step or query.
-  void MarkDirty() { dirty_ = true; }
+  // Something the whole world depends on changed: every collider and body is placed again before
+  // the next step or query (their shapes are kept unless their size or scale changed).
+  void MarkDirty() { everything_ = true; }
+  // One collider's shape or settings changed: only it (and the compound it joins) is made again.
+  void MarkChanged(Collider* c);
+  // A body's settings that its Bullet object is built from changed (kinematic, collision detection,
+  // centre of mass): only that body and the colliders riding on it are placed again.
+  void MarkChanged(Rigidbody* b);
 
   // What the frame callbacks run; public for tests that drive the world alone.
   void Step(float dt);
   void DispatchContacts();
-  // Brings Bullet's objects up to date with the scene (rebuild, moved transforms).
+  // Brings Bullet's objects up to date with the scene: what came, went or changed, moved transforms,
+  // and colliders whose hierarchy or scale changed since they were placed.
   void Sync();
+  // The same for a query between steps, without the hierarchy and scale check (done once per step).
+  void SyncForQuery();
 
   Vector3 gravity() const;
   void SetGravity(const Vector3& g);
@@ -50,15 +59,29 @@ class PhysicsWorld {
 
  private:
   PhysicsWorld();
-  void Rebuild();
+  void Sync(bool checkHierarchy);
+  // Works off what was queued: colliders placed, compounds and bodies made again.
+  void Update(bool checkHierarchy);
+  void Queue(Collider* c);
+  void Queue(Rigidbody* b);
+  // Takes the collider out of Bullet (its own object, or its place in a body's compound).
+  void Detach(Collider* c);
+  // Makes the collider's shape when needed and puts it in the world: in its body's compound, or as
+  // an object of its own (static, or kinematic riding along).
+  void Place(Collider* c);
+  // Makes the body's compound and inertia from its parts and puts it back in the world.
+  void BuildBody(Rigidbody* b);
+  // Bodies resting on an object that goes would sleep on in the air: wake them.
+  void WakeTouching(const btCollisionObject* object);
   void SyncColliderObjects();
   // Dynamic bodies' poses to their transforms; kinematic ones take their move target when `final`.
   void WriteBack(bool final);
+  void RefreshBodyBounds();
   // Adds the touching pairs of the last Bullet step to this step's pairs.
   void CollectContacts();
   struct Impl;
   std::unique_ptr<Impl> impl_;
-  bool dirty_ = true;
+  bool everything_ = false;
 };
 
 }  // namespace engine

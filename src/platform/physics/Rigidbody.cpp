@@ -39,7 +39,7 @@ Rigidbody::~Rigidbody() { PhysicsWorld::Instance().Remove(this); }
 void Rigidbody::OnEnable() {
   // Bodies start where their object is.
   if (Transform* t = transform()) {
-    btTransform wt(ToBt(t->rotation()), ToBt(t->position() + t->rotation() * centerOfMass_));
+    const btTransform wt = BodyPose(t->position(), t->rotation());
     body_->setWorldTransform(wt);
     body_->setInterpolationWorldTransform(wt);
   }
@@ -52,10 +52,12 @@ void Rigidbody::ApplySettings() {
   btVector3 inertia(0, 0, 0);
   const bool dynamic = !isKinematic_ && mass_ > 0.0f;
   if (dynamic) {
-    if (b.getCollisionShape() == compound_.get() && compound_->getNumChildShapes() > 0)
-      compound_->calculateLocalInertia(mass_, inertia);
-    else
+    if (b.getCollisionShape() != compound_.get() || compound_->getNumChildShapes() == 0)
       inertia = btVector3(0.1f, 0.1f, 0.1f) * mass_;
+    else if (hasShapeInertia_)
+      inertia = ToBt(unitInertia_) * mass_;
+    else
+      compound_->calculateLocalInertia(mass_, inertia);
   }
   b.setMassProps(dynamic ? mass_ : 0.0f, inertia);
   // Zero mass marks the body static in Bullet; a kinematic one must stay kinematic only so it still
@@ -109,12 +111,12 @@ void Rigidbody::SetIsKinematic(bool k) {
   if (k == isKinematic_) return;
   isKinematic_ = k;
   ApplySettings();
-  PhysicsWorld::Instance().MarkDirty();
+  PhysicsWorld::Instance().MarkChanged(this);
 }
 void Rigidbody::SetDetectCollisions(bool on) {
   if (on == detectCollisions_) return;
   detectCollisions_ = on;
-  PhysicsWorld::Instance().MarkDirty();
+  PhysicsWorld::Instance().MarkChanged(this);
 }
 void Rigidbody::SetConstraints(RigidbodyConstraints c) {
   constraints_ = c;
@@ -122,7 +124,8 @@ void Rigidbody::SetConstraints(RigidbodyConstraints c) {
 }
 void Rigidbody::SetCenterOfMass(const Vector3& c) {
   centerOfMass_ = c;
-  PhysicsWorld::Instance().MarkDirty();
+  centerOfMassSet_ = true;
+  PhysicsWorld::Instance().MarkChanged(this);
 }
 Vector3 Rigidbody::worldCenterOfMass() const { return FromBt(body_->getCenterOfMassPosition()); }
 
@@ -153,10 +156,26 @@ Vector3 Rigidbody::GetPointVelocity(const Vector3& p) const {
 }
 
 Vector3 Rigidbody::position() const {
-  Quaternion q = rotation();
-  return FromBt(body_->getWorldTransform().getOrigin()) - q * centerOfMass_;
+  Vector3 p;
+  Quaternion q;
+  ObjectPose(body_->getWorldTransform(), p, q);
+  return p;
 }
-Quaternion Rigidbody::rotation() const { return FromBt(body_->getWorldTransform().getRotation()); }
+Quaternion Rigidbody::rotation() const {
+  Vector3 p;
+  Quaternion q;
+  ObjectPose(body_->getWorldTransform(), p, q);
+  return q;
+}
+
+btTransform Rigidbody::BodyPose(const Vector3& p, const Quaternion& q) const {
+  return btTransform(ToBt(turned_ ? q * principal_ : q), ToBt(p + q * centerOfMass_));
+}
+void Rigidbody::ObjectPose(const btTransform& pose, Vector3& p, Quaternion& q) const {
+  q = FromBt(pose.getRotation());
+  if (turned_) q = q * Quaternion::Inverse(principal_);
+  p = FromBt(pose.getOrigin()) - q * centerOfMass_;
+}
 
 void Rigidbody::MovePosition(const Vector3& p) {
   if (!hasMoveTarget_) moveRotation_ = transform() ? transform()->rotation() : rotation();

@@ -3,6 +3,7 @@
 // and the descendants that have no nearer Rigidbody. Values set before the body joins the world
 // are kept and applied when it does.
 #include <memory>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Quaternion.h"
@@ -11,8 +12,11 @@
 class btRigidBody;
 class btCompoundShape;
 class btCollisionShape;
+class btTransform;
 
 namespace engine {
+
+class Collider;
 
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
@@ -102,6 +106,9 @@ class Rigidbody final : public Component {
   friend class WheelCollider;
   void ApplySettings();
   void ClampSpin();
+  // Bullet's body frame sits at the centre of mass, turned onto the principal axes of inertia.
+  btTransform BodyPose(const Vector3& position, const Quaternion& rotation) const;
+  void ObjectPose(const btTransform& pose, Vector3& position, Quaternion& rotation) const;
 
   float mass_ = 1.0f;
   float drag_ = 0.0f;
@@ -125,6 +132,18 @@ class Rigidbody final : public Component {
   Quaternion syncedRotation_;
   Vector3 preStepVelocity_;
   int layer_ = 0;
+  // Kept by the world: the colliders of the compound, in the order they were registered, and
+  // whether the compound must be made again before the next step or query.
+  std::vector<Collider*> parts_;
+  bool listed_ = false;
+  bool queued_ = false;
+  // Inertia per unit mass about the centre of mass along the principal axes (the body frame's
+  // axes), from the compound, once code has set the centre of mass.
+  bool centerOfMassSet_ = false;
+  bool hasShapeInertia_ = false;
+  Vector3 unitInertia_;
+  bool turned_ = false;  // principal axes differ from the object's axes
+  Quaternion principal_;
 };
 
 }  // namespace engine

@@ -11,7 +11,7 @@ class SphereCollider final : public Collider {
   void SetRadius(float r) { radius_ = r, MarkChanged(); }
 
  protected:
-  std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale) const override;
+  std::shared_ptr<btCollisionShape> BuildShape(const Vector3& scale) const override;
   Vector3 ShapeCenter() const override { return center_; }
 
  private:

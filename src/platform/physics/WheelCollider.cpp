@@ -90,7 +90,7 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const 
 }
 
 void WheelCollider::Simulate(float dt) {
-  Rigidbody* rb = attachedRigidbody();
+  Rigidbody* rb = stepBody_ ? stepBody_ : attachedRigidbody();
   const float r = std::max(1e-3f, radius);
   const float inertia = std::max(1e-4f, 0.5f * mass * r * r);
   const float d = std::max(0.0f, suspensionDistance);
@@ -122,13 +122,14 @@ void WheelCollider::Simulate(float dt) {
     const float compression = std::clamp(length - dist, 0.0f, d);
     const float compressionSpeed = wasGrounded ? (compression - compression_) / dt : 0.0f;
     compression_ = compression;
-    // Asked per wheel per step: the list's storage is kept from one call to the next.
-    thread_local std::vector<WheelCollider*> siblings;
-    siblings.clear();
-    rb->gameObject()->GetComponentsInChildren(siblings);
-    int wheels = 0;
-    for (WheelCollider* w : siblings)
-      if (w->isActiveAndEnabled()) ++wheels;
+    int wheels = stepWheels_;
+    if (!stepBody_) {
+      thread_local std::vector<WheelCollider*> siblings;  // kept from one call to the next
+      siblings.clear();
+      rb->gameObject()->GetComponentsInChildren(siblings);
+      for (WheelCollider* w : siblings)
+        if (w->isActiveAndEnabled()) ++wheels;
+    }
     const float sprungMass = rb->mass() / static_cast<float>(std::max(1, wheels));
     // Preloaded so that the static load alone holds the wheel at the target position.
     const float g = world.gravity().magnitude();

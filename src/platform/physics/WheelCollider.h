@@ -42,6 +42,11 @@ class WheelCollider final : public Component {
   void Simulate(float dt);
 
  private:
+  friend class PhysicsWorld;
+  // Set by the world for the length of one step (hooks never run inside it): the body and how many
+  // enabled wheels share its weight. Outside a step both are found again.
+  Rigidbody* stepBody_ = nullptr;
+  int stepWheels_ = 0;
   bool grounded_ = false;
   WheelHit hit_;
   float compression_ = 0.0f;      // 0 … suspensionDistance

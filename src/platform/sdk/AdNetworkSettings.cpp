@@ -1,8 +1,8 @@
 #include "platform/sdk/AdNetworkSettings.h"
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -13,14 +13,45 @@ namespace engine {
 namespace {
 
 constexpr std::size_t kMaxBytes = 64 * 1024;
+constexpr std::string_view kKeyAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+constexpr std::string_view kHexDigits = "0123456789abcdef";
 
-void ReadText(const nlohmann::json& root, const char* key, std::string& out, std::string_view source) {
+std::uint64_t Fnv1a(std::string_view a, std::string_view b) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (std::string_view part : {a, std::string_view("\x1f"), b}) {
+    for (unsigned char c : part) {
+      h ^= c;
+      h *= 1099511628211ull;
+    }
+  }
+  return h;
+}
+
+std::uint64_t SplitMix(std::uint64_t& state) {
+  std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+// `length` characters of `alphabet` (whose size is a power of two), drawn from the seed and tag.
+std::string Issue(std::string_view seed, std::string_view tag, std::string_view alphabet,
+                  std::size_t length) {
+  std::uint64_t state = Fnv1a(seed, tag);
+  std::string out;
+  out.reserve(length);
+  while (out.size() < length) out += alphabet[SplitMix(state) % alphabet.size()];
+  return out;
+}
+
+void ReadId(const nlohmann::json& root, const char* key, bool (*valid)(std::string_view), const char* form,
+            std::string& out, std::string_view source) {
   auto it = root.find(key);
   if (it == root.end()) return;
-  if (it->is_string()) {
+  if (it->is_string() && valid(it->get_ref<const std::string&>())) {
     out = it->get<std::string>();
   } else {
-    Log::Errorf("ads settings: {}: \"{}\" must be a string; keeping \"{}\"", source, key, out);
+    Log::Errorf("ads settings: {}: \"{}\" must be {}; keeping the default", source, key, form);
   }
 }
 
@@ -39,41 +70,95 @@ void ReadNumber(const nlohmann::json& root, const char* key, double low, double 
 
 }  // namespace
 
-AdNetworkSettings AdNetworkSettings::Parse(std::string_view text, std::string_view source) {
-  AdNetworkSettings settings;
+bool AdNetworkSettings::IsSdkKey(std::string_view text) {
+  return text.size() == kSdkKeyLength && text.find_first_not_of(kKeyAlphabet) == std::string_view::npos;
+}
+
+bool AdNetworkSettings::IsAdUnit(std::string_view text) {
+  return text.size() == kAdUnitLength && text.find_first_not_of(kHexDigits) == std::string_view::npos;
+}
+
+AdNetworkSettings AdNetworkSettings::Defaults(std::string_view seed) {
+  AdNetworkSettings s;
+  s.sdkKey = Issue(seed, "sdk", kKeyAlphabet, kSdkKeyLength);
+  s.rewardedAdUnit = Issue(seed, "rewarded", kHexDigits, kAdUnitLength);
+  s.interstitialAdUnit = Issue(seed, "interstitial", kHexDigits, kAdUnitLength);
+  s.interstitialAdUnitIos = Issue(seed, "interstitial-ios", kHexDigits, kAdUnitLength);
+  return s;
+}
+
+bool AdNetworkSettings::Parse(std::string_view text, std::string_view source, const AdNetworkSettings& base,
+                              AdNetworkSettings& out) {
+  out = base;
   if (text.size() > kMaxBytes) {
     Log::Errorf("ads settings: {} is larger than {} bytes; using the defaults", source, kMaxBytes);
-    return settings;
+    return false;
   }
   const nlohmann::json root = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (root.is_discarded() || !root.is_object()) {
     Log::Errorf("ads settings: {} is not a JSON object; using the defaults", source);
-    return settings;
+    return false;
   }
-  ReadText(root, "sdkKey", settings.sdkKey, source);
-  ReadText(root, "rewardedAdUnit", settings.rewardedAdUnit, source);
-  ReadText(root, "interstitialAdUnit", settings.interstitialAdUnit, source);
-  ReadNumber(root, "rewardedFill", 0, 1, settings.rewardedFill, source);
-  ReadNumber(root, "interstitialFill", 0, 1, settings.interstitialFill, source);
-  ReadNumber(root, "loadSeconds", 0, 3600, settings.loadSeconds, source);
-  ReadNumber(root, "videoSeconds", 0, 3600, settings.videoSeconds, source);
-  ReadNumber(root, "displayFailureRate", 0, 1, settings.displayFailureRate, source);
-  return settings;
+  constexpr const char* kKeyForm = "86 letters, digits, '-' or '_'";
+  constexpr const char* kUnitForm = "14 lowercase hexadecimal digits";
+  ReadId(root, "sdkKey", &IsSdkKey, kKeyForm, out.sdkKey, source);
+  ReadId(root, "rewardedAdUnit", &IsAdUnit, kUnitForm, out.rewardedAdUnit, source);
+  ReadId(root, "interstitialAdUnit", &IsAdUnit, kUnitForm, out.interstitialAdUnit, source);
+  ReadId(root, "interstitialAdUnitIos", &IsAdUnit, kUnitForm, out.interstitialAdUnitIos, source);
+  ReadNumber(root, "rewardedFill", 0, 1, out.rewardedFill, source);
+  ReadNumber(root, "interstitialFill", 0, 1, out.interstitialFill, source);
+  ReadNumber(root, "loadSeconds", 0, 3600, out.loadSeconds, source);
+  ReadNumber(root, "videoSeconds", 0, 1e9, out.videoSeconds, source);
+  ReadNumber(root, "interstitialSeconds", 0, 1e9, out.interstitialSeconds, source);
+  ReadNumber(root, "displayFailureRate", 0, 1, out.displayFailureRate, source);
+  return true;
 }
 
-AdNetworkSettings AdNetworkSettings::Load(const std::filesystem::path& path) {
+std::string AdNetworkSettings::ToJson() const {
+  nlohmann::ordered_json root;
+  root["sdkKey"] = sdkKey;
+  root["rewardedAdUnit"] = rewardedAdUnit;
+  root["interstitialAdUnit"] = interstitialAdUnit;
+  root["interstitialAdUnitIos"] = interstitialAdUnitIos;
+  root["rewardedFill"] = rewardedFill;
+  root["interstitialFill"] = interstitialFill;
+  root["loadSeconds"] = loadSeconds;
+  root["videoSeconds"] = videoSeconds;
+  root["interstitialSeconds"] = interstitialSeconds;
+  root["displayFailureRate"] = displayFailureRate;
+  return root.dump(2) + "\n";
+}
+
+AdNetworkSettings AdNetworkSettings::LoadOrCreate(const std::filesystem::path& path) {
+  const AdNetworkSettings defaults = Defaults(path.parent_path().generic_string());
   std::error_code ec;
-  if (path.empty() || !std::filesystem::exists(path, ec)) return {};
+  if (!std::filesystem::exists(path, ec)) {
+    if (ec) {
+      Log::Errorf("ads settings: cannot look for {} ({}); using the defaults", path.string(), ec.message());
+      return defaults;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << defaults.ToJson();
+    out.flush();
+    if (!out) {
+      Log::Errorf("ads settings: cannot write {}; using the defaults", path.string());
+    } else {
+      Log::Infof("ads settings: wrote the defaults to {}", path.string());
+    }
+    return defaults;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     Log::Errorf("ads settings: cannot read {}; using the defaults", path.string());
-    return {};
+    return defaults;
   }
   std::string text;
   text.resize(kMaxBytes + 1);
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
   text.resize(static_cast<std::size_t>(in.gcount()));
-  return Parse(text, path.string());
+  AdNetworkSettings settings;
+  Parse(text, path.string(), defaults, settings);
+  return settings;
 }
 
 }  // namespace engine

@@ -7,15 +7,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "game/data/GameDataManager.h"
 #include "game/data/VehicleTables.h"
-#include "game/res/GameComponents.h"
 #include "game/vehicles/Car.h"
 #include "game/vehicles/CarPropsDiamond.h"
 #include "game/vehicles/CarPropsHpBar.h"
@@ -23,104 +20,30 @@
 #include "game/vehicles/CarWheels.h"
 #include "game/vehicles/IWheels.h"
 #include "game/vehicles/RobotWheels.h"
-#include "game/vehicles/VehicleComponents.h"
 #include "game/weapons/Bullet.h"
 #include "game/weapons/Weapon.h"
-#include "game/weapons/WeaponComponents.h"
-#include "platform/audio/AudioMixer.h"
-#include "platform/audio/Haptics.h"
+#include "integration/car_content/ContentCars.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
-#include "platform/prefs/PreferenceStore.h"
 #include "platform/res/MeshRenderer.h"
 #include "platform/res/Resources.h"
 
 namespace {
 
+using contentcars::Signed;
 using engine::GameObject;
 using engine::Vector3;
+using testcontent::FirstError;
+using testscene::kStep;
 
-constexpr float kStep = 0.02f;
-
-std::string FirstError(const engine::LogCapture& cap) {
-  auto errors = cap.Errors();
-  return errors.empty() ? std::string() : errors.front();
-}
-
-class CarContentTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    engine::AudioMixer::UseSilentDevice();
-    engine::Haptics::UseNoDevice();
-    engine::PreferenceStore::Instance().OpenInMemory();
-    engine::Engine::Reset();
-    engine::Resources::Clear();
-    engine::Random::InitState(20261223);
-    engine::Resources::SetContentRoot(ROADBRAWL_CONTENT_DIR);
-    ASSERT_TRUE(engine::PhysicsLayers::Instance().LoadFile(std::string(ROADBRAWL_SOURCE_DIR) +
-                                                           "/content/project/layers.json"));
-    game::RegisterAllComponents();
-    game::RegisterVehicleComponents();
-    game::RegisterWeaponComponents();
-    std::ifstream in(std::string(ROADBRAWL_CONTENT_DIR) + "/ResEx/data.bytes", std::ios::binary);
-    ASSERT_TRUE(in) << "content not built";
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    game::GameDataManager::Instance().Clear();
-    game::GameDataManager::Instance().loadAll(bytes);
-  }
-  void TearDown() override {
-    engine::Engine::Reset();
-    engine::Resources::Clear();
-    engine::PhysicsLayers::Instance().ResetToDefaults();
-    game::GameDataManager::Instance().Clear();
-  }
-
-  static void Seconds(float s) {
-    for (int i = 0; i < static_cast<int>(s / kStep + 0.5f); ++i) engine::Engine::RunFrame(kStep);
-  }
-
-  // A flat road on layer Road, top face at y = 0, on wide ground, of 40-unit blocks as the levels lay it (one
-  // very long box makes the wheels' ground rays miss now and then).
-  static void Road() {
-    for (int i = 0; i < 25; ++i) {
-      GameObject* road = GameObject::Create("road");
-      road->SetLayer(engine::PhysicsLayers::Instance().NameToLayer("Road"));
-      road->transform()->SetPosition({0, -0.5f, -20.0f + 40.0f * i});
-      road->AddComponent<engine::BoxCollider>()->SetSize({12, 1, 40.2f});
-      GameObject* ground = GameObject::Create("ground");
-      ground->transform()->SetPosition({0, -0.6f, -20.0f + 40.0f * i});
-      ground->AddComponent<engine::BoxCollider>()->SetSize({200, 1, 40});
-    }
-  }
-
-  // The car of `cfg` built the way the battle builds one: resource, car component, top level, Init.
-  static game::Car* Build(const game::CarBean& cfg) {
-    GameObject* go = engine::Resources::Instantiate(cfg.prefabPath());
-    if (!go) return nullptr;
-    auto* car = go->AddComponent<game::Car>();
-    car->cfg = &cfg;
-    car->SetAttribute(-1);
-    car->SetGaiLiangAttribute(1);
-    car->Init();
-    return car;
-  }
-
-  static int GroundedWheels(const game::Car& car) {
-    int n = 0;
-    for (auto* w : car.gameObject()->GetComponentsInChildren<engine::WheelCollider>(false))
-      if (w->isGrounded()) ++n;
-    return n;
-  }
-};
+class CarContentTest : public contentcars::ContentCarsTest {};
 
 TEST_F(CarContentTest, EveryCarBuildsWithItsNodesWeaponsAndRobot) {
   const auto& data = game::GameDataManager::Instance();
@@ -189,12 +112,9 @@ TEST_F(CarContentTest, EveryCarDrivesStraightAndLevelToItsTargetSpeed) {
     EXPECT_NEAR(car->transform()->position().x, 0, 0.3f);
     EXPECT_NEAR(car->transform()->position().y, 0, 0.25f);
     const Vector3 e = car->transform()->eulerAngles();
-    auto signedAngle = [](float a) { return a > 180 ? a - 360 : a; };
-    EXPECT_LT(std::fabs(signedAngle(e.x)), 4.0f);
-    EXPECT_LT(std::fabs(signedAngle(e.z)), 4.0f);
-    EXPECT_EQ(
-        GroundedWheels(*car),
-        static_cast<int>(car->gameObject()->GetComponentsInChildren<engine::WheelCollider>(false).size()));
+    EXPECT_LT(std::fabs(Signed(e.x)), 4.0f);
+    EXPECT_LT(std::fabs(Signed(e.z)), 4.0f);
+    EXPECT_EQ(GroundedWheels(*car), Wheels(*car));
     EXPECT_TRUE(cap.Errors().empty()) << FirstError(cap);
     engine::DestroyImmediate(car->gameObject());
   }
@@ -216,13 +136,11 @@ TEST_F(CarContentTest, EveryCarChangesLaneAtSpeedAndHoldsTheRoad) {
       for (int i = 0; i < static_cast<int>(2.5f / kStep); ++i) {
         engine::Engine::RunFrame(kStep);
         const float roll = car->transform()->eulerAngles().z;
-        worstRoll = std::max(worstRoll, std::fabs(roll > 180 ? roll - 360 : roll));
+        worstRoll = std::max(worstRoll, std::fabs(Signed(roll)));
       }
       EXPECT_NEAR(car->transform()->position().x, lane, 0.5f);
       EXPECT_LT(worstRoll, 10.0f);
-      EXPECT_EQ(
-          GroundedWheels(*car),
-          static_cast<int>(car->gameObject()->GetComponentsInChildren<engine::WheelCollider>(false).size()));
+      EXPECT_EQ(GroundedWheels(*car), Wheels(*car));
     }
     EXPECT_TRUE(cap.Errors().empty()) << FirstError(cap);
     engine::DestroyImmediate(car->gameObject());
@@ -254,9 +172,8 @@ TEST_F(CarContentTest, EveryCarTakesTheRampBoostsFliesAndLandsUpright) {
     EXPECT_GT(car->transform()->position().z, 150);
     EXPECT_NEAR(car->transform()->position().y, 0, 0.3f);
     const Vector3 e = car->transform()->eulerAngles();
-    auto signedAngle = [](float a) { return a > 180 ? a - 360 : a; };
-    EXPECT_LT(std::fabs(signedAngle(e.x)), 5.0f);
-    EXPECT_LT(std::fabs(signedAngle(e.z)), 5.0f);
+    EXPECT_LT(std::fabs(Signed(e.x)), 5.0f);
+    EXPECT_LT(std::fabs(Signed(e.z)), 5.0f);
     EXPECT_TRUE(cap.Errors().empty()) << FirstError(cap);
     engine::DestroyImmediate(car->gameObject());
   }
@@ -331,14 +248,9 @@ TEST_F(CarContentTest, EveryWeaponFiresOnTheDisplayCar) {
     for (bool robot : {false, true}) {
       SCOPED_TRACE(cfg.prefabPath() + (robot ? " as robot" : ""));
       engine::LogCapture cap;
-      GameObject* go = engine::Resources::Instantiate(cfg.prefabPath());
-      ASSERT_TRUE(go);
-      auto* car = go->AddComponent<game::Car>();
-      car->cfg = &cfg;
-      car->isShowCase = true;
-      car->SetAttribute(-1);
-      car->SetGaiLiangAttribute(1);
-      car->Init();
+      game::Car* car = Build(cfg, {}, /*showCase=*/true);
+      ASSERT_TRUE(car);
+      GameObject* go = car->gameObject();
       if (robot) car->TransformToRobotDirect();
       std::set<int> expected, fired;
       for (int id : cfg.weaponIds())
@@ -372,14 +284,9 @@ TEST_F(CarContentTest, ARobotAimsHeadAndGunArmAtItsTarget) {
       if (w->type() == game::WeaponType::Ranged) gunId = id;
   ASSERT_NE(gunId, 0);
   engine::LogCapture cap;
-  GameObject* go = engine::Resources::Instantiate(cfg->prefabPath());
-  ASSERT_TRUE(go);
-  auto* car = go->AddComponent<game::Car>();
-  car->cfg = cfg;
-  car->isShowCase = true;  // its guns fire at the fake target
-  car->SetAttribute(-1);
-  car->SetGaiLiangAttribute(1);
-  car->Init();
+  game::Car* car = Build(*cfg, {}, /*showCase=*/true);  // its guns fire at the fake target
+  ASSERT_TRUE(car);
+  GameObject* go = car->gameObject();
   car->TransformToRobotDirect();
   ASSERT_TRUE(car->weaponVirtualTarget);
   car->weaponVirtualTarget->SetLocalPosition({7, 1, 6});  // ahead on the right

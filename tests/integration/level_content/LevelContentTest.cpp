@@ -9,42 +9,31 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "game/battle/BattleComponents.h"
 #include "game/battle/FollowCamera.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/VehicleTables.h"
 #include "game/level/GameWorldUtils.h"
-#include "game/level/LevelComponents.h"
 #include "game/level/LevelRuntime.h"
-#include "game/level/props/PropComponents.h"
 #include "game/level/walkers/MapPropsWalker.h"
 #include "game/vehicles/CarHost.h"
-#include "platform/anim/AnimComponents.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/ParticleSystem.h"
-#include "platform/audio/AudioMixer.h"
-#include "platform/audio/Haptics.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
-#include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Camera.h"
-#include "platform/render/RenderComponents.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/res/Prefab.h"
 #include "platform/res/Resources.h"
+#include "support/TestContent.h"
 
 namespace {
 
@@ -52,43 +41,10 @@ using engine::GameObject;
 using engine::Transform;
 using engine::Vector3;
 
-constexpr float kStep = 0.02f;
+using testscene::kStep;
 
-class LevelContentTest : public ::testing::Test {
+class LevelContentTest : public testcontent::ContentTest {
  protected:
-  void SetUp() override {
-    engine::AudioMixer::UseSilentDevice();
-    engine::Haptics::UseNoDevice();
-    engine::PreferenceStore::Instance().OpenInMemory();
-    engine::Engine::Reset();
-    engine::Resources::Clear();
-    engine::Random::InitState(20261223);
-    engine::Resources::SetContentRoot(ROADBRAWL_CONTENT_DIR);
-    ASSERT_TRUE(engine::PhysicsLayers::Instance().LoadFile(std::string(ROADBRAWL_CONTENT_DIR) +
-                                                           "/project/layers.json"));
-    engine::RegisterResComponents();
-    engine::RegisterAnimComponents();
-    engine::RegisterPhysicsComponents();
-    engine::RegisterRenderComponents();
-    game::RegisterLevelComponents();
-    game::RegisterPropComponents();
-    game::RegisterBattleComponents();
-    std::ifstream in(std::string(ROADBRAWL_CONTENT_DIR) + "/ResEx/data.bytes", std::ios::binary);
-    ASSERT_TRUE(in) << "content not built";
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    game::GameDataManager::Instance().Clear();
-    game::GameDataManager::Instance().loadAll(bytes);
-  }
-  void TearDown() override {
-    engine::Engine::Reset();
-    engine::Resources::Clear();
-    engine::PhysicsLayers::Instance().ResetToDefaults();
-  }
-
-  static void Seconds(float s) {
-    for (int i = 0; i < static_cast<int>(s / kStep + 0.5f); ++i) engine::Engine::RunFrame(kStep);
-  }
-
   // A copy of the prefab at `path`, placed at `pos`; fails the test on any prefab fault.
   static GameObject* Spawn(const std::string& path, Vector3 pos, Transform* parent = nullptr, float yaw = 0) {
     engine::LogCapture cap;

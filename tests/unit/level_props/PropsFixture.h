@@ -1,6 +1,6 @@
 #pragma once
 // Small scenes for the props: boxes with colliders and bodies, a car body carrying a Car, the
-// effect templates the props spawn, all stepped one fixed step per frame.
+// effect templates the props spawn, on the shared headless scene (one fixed step per frame).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,23 +11,17 @@
 #include "game/level/walkers/MapPropsWalker.h"
 #include "game/vehicles/Car.h"
 #include "platform/anim/Animator.h"
-#include "platform/audio/AudioMixer.h"
-#include "platform/audio/Haptics.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/Physics.h"
-#include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/prefs/PreferenceStore.h"
 #include "platform/res/Resources.h"
+#include "support/TestScene.h"
 
 namespace propstest {
 
-inline constexpr float kStep = 0.02f;  // one fixed step per frame
+using testscene::kStep;
 
 // Remembers how it died; the rest is the real car.
 struct TestCar : game::Car {
@@ -108,14 +102,10 @@ inline Vehicle MakeVehicle(engine::Vector3 pos) {
   return v;
 }
 
-class PropsTest : public ::testing::Test {
+class PropsTest : public testscene::SceneTest {
  protected:
   void SetUp() override {
-    engine::AudioMixer::UseSilentDevice();
-    engine::Haptics::UseNoDevice();
-    engine::PreferenceStore::Instance().OpenInMemory();
-    ResetWorld();
-    engine::Random::InitState(20261223);
+    SceneTest::SetUp();
     // Effects are plain objects named "fx <last path part>", so tests can find where they were spawned.
     for (const char* path : {"Effect/Explode/Explode", "Effect/ITO/baozha"}) {
       engine::Resources::RegisterTemplate(path, [path](engine::Transform* parent) {
@@ -125,33 +115,7 @@ class PropsTest : public ::testing::Test {
     }
     attribute.m_transformEnergy = 100;
   }
-  void TearDown() override { ResetWorld(); }
 
-  static void ResetWorld() {
-    engine::Engine::Reset();
-    engine::Resources::Clear();
-    engine::PhysicsLayers::Instance().ResetToDefaults();
-    engine::Physics::SetGravity({0, -9.81f, 0});
-  }
-
-  static void Steps(int n) {
-    for (int i = 0; i < n; ++i) engine::Engine::RunFrame(kStep);
-  }
-  static void Seconds(float s) { Steps(static_cast<int>(s / kStep + 0.5f)); }
-
-  static engine::GameObject* Box(const std::string& name, engine::Vector3 pos, engine::Vector3 size,
-                                 engine::Transform* parent = nullptr) {
-    engine::GameObject* g = engine::GameObject::Create(name, parent);
-    g->transform()->SetPosition(pos);
-    g->AddComponent<engine::BoxCollider>()->SetSize(size);
-    return g;
-  }
-  static engine::GameObject* Empty(const std::string& name, engine::Vector3 pos,
-                                   engine::Transform* parent = nullptr) {
-    engine::GameObject* g = engine::GameObject::Create(name, parent);
-    g->transform()->SetPosition(pos);
-    return g;
-  }
   static engine::Rigidbody* Body(engine::GameObject* g, float mass = 1, bool gravity = false) {
     auto* rb = g->AddComponent<engine::Rigidbody>();
     rb->SetMass(mass);
@@ -174,14 +138,6 @@ class PropsTest : public ::testing::Test {
     car->rigbody = rb;
     rb->SetVelocity(velocity);
     return car;
-  }
-
-  game::LevelRuntime* MakeRuntime() {
-    engine::GameObject* root = engine::GameObject::Create("LevelRoot");
-    auto* runtime = root->AddComponent<game::LevelRuntime>();
-    engine::GameObject* wrecks = engine::GameObject::Create("DeadModelRoot", root->transform());
-    runtime->deadModelRoot = wrecks->transform();
-    return runtime;
   }
 
   game::CarAttributeBean attribute;

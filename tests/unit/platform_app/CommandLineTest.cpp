@@ -9,7 +9,7 @@ namespace {
 
 TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
   auto r = ParseCommandLine({"--headless", "--frames", "30", "--seconds=2.5", "--dt", "0.02", "--seed=42",
-                             "--data-dir", "/tmp/d", "--content-dir=/tmp/c"});
+                             "--data-dir", "/tmp/d", "--content-dir=/tmp/c", "--autoplay", "--levels=5"});
   ASSERT_TRUE(r.options) << r.error;
   EXPECT_TRUE(r.options->headless);
   EXPECT_EQ(r.options->frames, 30);
@@ -18,6 +18,8 @@ TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
   EXPECT_EQ(r.options->seed, 42u);
   EXPECT_EQ(r.options->dataDir, "/tmp/d");
   EXPECT_EQ(r.options->contentDir, "/tmp/c");
+  EXPECT_TRUE(r.options->autoplay);
+  EXPECT_EQ(r.options->levels, 5);
 }
 
 TEST(CommandLine, DefaultsWithoutArguments) {
@@ -34,6 +36,8 @@ TEST(CommandLine, RefusesBadInput) {
       {"--frames"},       {"--frames", "-1"}, {"--frames", "3x"}, {"--seconds", "nan"},
       {"--dt", "0"},      {"--dt", "5"},      {"--seed", "-3"},   {"--data-dir", ""},
       {"--headless=yes"}, {"--bogus"},        {"frames"},
+      {"--autoplay"},  // the autopilot plays headless only
+      {"--headless", "--autoplay", "--levels", "0"},
   };
   for (const auto& args : cases) {
     auto r = ParseCommandLine(args);

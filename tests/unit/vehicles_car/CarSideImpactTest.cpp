@@ -1,11 +1,10 @@
-// Steering sets the sideways speed outright every frame; the solver must still stop the body at what
-// is in the way, with the project's real layer table.
+// Steering sets the sideways speed every frame, growing it by at most the steering's grip; the solver
+// must still stop the body at what is in the way, with the project's real layer table.
 //
-// What the driving model does with it, found here: a car that stays upright is stopped by a wall or
-// shoves the car beside it. Left free to roll (only yaw is frozen), the unbounded sideways push at a
-// contact above the centre of mass (the car's origin, on the road) rolls the body, the contact normal
-// tilts, part of the re-imposed sideways speed comes back as upward speed that steering keeps, and the
-// car rides up over a low body (the 0.6-high test car) instead of being stopped.
+// Why the grip bound and the roll hold on the ground exist: with the sideways speed re-imposed in full
+// every frame, the push at a contact above the centre of mass (the car's origin, on the road) rolled
+// the body, the contact normal tilted, part of that speed came back as upward speed, and the car rode
+// up over a low body or a wall instead of being stopped. These cases keep the upright behaviour.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -89,7 +88,8 @@ TEST_F(CarSideImpactTest, AnUprightCarSteeredIntoTheOneAlongsideShovesItInsteadO
     if (std::fabs(pa.z - pb.z) < 4) closest = std::min(closest, pb.x - pa.x);
   }
   EXPECT_GT(closest, 1.6f);  // about a body width (1.8) apart at all times
-  EXPECT_GT(b->transform()->position().x, 2.0f);
+  // Both steer with the same grip, so b holds its lane against the push instead of giving way.
+  EXPECT_GT(b->transform()->position().x, 1.4f);
   EXPECT_LT(a->transform()->position().y, 1);
   EXPECT_NEAR(Roll(*a), 0, 0.5f);
 }

@@ -137,8 +137,8 @@ TEST_F(TrackTest, TheHostsOwnFramesMarkTheRoadWhileItSteersAndWhileItCoastsToThe
   Seconds(1);
   EXPECT_TRUE(Tracks().empty()) << "driving straight";
 
-  host->SetTargetX(5);  // a hard swerve: the sideways speed follows the forward speed
-  Steps(5);
+  host->SetTargetX(5);  // a hard swerve: the sideways speed builds up towards the forward speed
+  Steps(10);
   ASSERT_GT(std::fabs(host->velocity().x), 1.8f);
   game::CarWheels& wheels = *host->carWheels;
   ASSERT_EQ(Tracks().size(), 2u);
@@ -171,6 +171,7 @@ TEST_F(TrackTest, AComputerCarOrTheHostAsARobotDrawsNoTracksInItsFrames) {
   host->TransformToRobotDirect();
   ai->SetTargetX(5);
   host->SetTargetX(-5);
+  Steps(8);  // the swerves build up their sideways speed
   for (int i = 0; i < 10; ++i) {
     Steps(1);
     ASSERT_GT(std::fabs(ai->velocity().x), 1.8f);

@@ -1,6 +1,6 @@
 #pragma once
 // Small cars built in code on a flat road: a body on layer CarBody with a "trunk" node, wheel
-// colliders and wheel models named by slot, stepped one fixed step per frame.
+// colliders and wheel models named by slot, on the shared headless scene (one fixed step per frame).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,23 +11,17 @@
 #include "game/level/LevelRuntime.h"
 #include "game/vehicles/Car.h"
 #include "game/vehicles/CarWheels.h"
-#include "platform/audio/AudioMixer.h"
-#include "platform/audio/Haptics.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Random.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/Physics.h"
-#include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
-#include "platform/prefs/PreferenceStore.h"
 #include "platform/res/Resources.h"
+#include "support/TestScene.h"
 
 namespace wheelstest {
 
-inline constexpr float kStep = 0.02f;  // one fixed step per frame
+using testscene::kStep;
 inline constexpr float kHalfTrack = 0.9f;
 inline constexpr float kWheelRadius = 0.35f;
 inline constexpr float kTrunkZ = 0.2f;
@@ -35,14 +29,10 @@ inline constexpr float kTrunkZ = 0.2f;
 // Wheel z by slot: front, rear, third axle.
 inline constexpr float kSlotZ[game::CarWheels::maxWheelCount] = {1.4f, 1.4f, -0.2f, -0.2f, -1.6f, -1.6f};
 
-class WheelsTest : public ::testing::Test {
+class WheelsTest : public testscene::SceneTest {
  protected:
   void SetUp() override {
-    engine::AudioMixer::UseSilentDevice();
-    engine::Haptics::UseNoDevice();
-    engine::PreferenceStore::Instance().OpenInMemory();
-    ResetWorld();
-    engine::Random::InitState(20261223);
+    SceneTest::SetUp();
     attribute.m_idleRPM = 100;
     attribute.m_maxRPM = 200;
     attribute.m_accelerateMaxRPM = 400;
@@ -53,27 +43,7 @@ class WheelsTest : public ::testing::Test {
     attribute.m_horizontalSensitivity = 1;
     attribute.m_yawSensitivity = 1;
   }
-  void TearDown() override { ResetWorld(); }
 
-  static void ResetWorld() {
-    engine::Engine::Reset();
-    engine::Resources::Clear();
-    engine::PhysicsLayers::Instance().ResetToDefaults();
-    engine::Physics::SetGravity({0, -9.81f, 0});
-  }
-  static void Steps(int n) {
-    for (int i = 0; i < n; ++i) engine::Engine::RunFrame(kStep);
-  }
-  static void Seconds(float s) { Steps(static_cast<int>(s / kStep + 0.5f)); }
-
-  static engine::GameObject* Box(const std::string& name, engine::Vector3 pos, engine::Vector3 size,
-                                 int layer, engine::Transform* parent = nullptr) {
-    engine::GameObject* g = engine::GameObject::Create(name, parent);
-    g->transform()->SetPosition(pos);
-    g->AddComponent<engine::BoxCollider>()->SetSize(size);
-    g->SetLayer(layer);
-    return g;
-  }
   // A road whose top is at y = 0.
   static engine::GameObject* Road(float fromZ = -50, float toZ = 250, int layer = 8) {
     return Box("road", {0, -0.5f, (fromZ + toZ) / 2}, {12, 1, toZ - fromZ}, layer);
@@ -129,14 +99,6 @@ class WheelsTest : public ::testing::Test {
   static engine::WheelCollider* Wheel(game::Car* car, int slot) {
     engine::Transform* t = car->transform()->Find(game::CarWheels::kColliderNames[slot]);
     return t ? t->GetComponent<engine::WheelCollider>() : nullptr;
-  }
-
-  game::LevelRuntime* MakeRuntime() {
-    engine::GameObject* root = engine::GameObject::Create("LevelRoot");
-    auto* runtime = root->AddComponent<game::LevelRuntime>();
-    engine::GameObject* wrecks = engine::GameObject::Create("DeadModelRoot", root->transform());
-    runtime->deadModelRoot = wrecks->transform();
-    return runtime;
   }
 
   game::CarAttributeBean attribute;

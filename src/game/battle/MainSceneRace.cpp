@@ -1,0 +1,96 @@
+// The race from the player's side: touches start it and steer the host, the acceleration effect,
+// and the end at the finish.
+#include "game/archive/Archive.h"
+#include "game/battle/FollowCamera.h"
+#include "game/battle/InputManager.h"
+#include "game/battle/InputTypes.h"
+#include "game/battle/MainScene.h"
+#include "game/data/LevelTables.h"
+#include "game/level/LevelRuntime.h"
+#include "game/res/ResHelper.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/ui/UIManager.h"
+#include "game/vehicles/CarHost.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+
+namespace game {
+namespace {
+
+// Sideways travel of the steering target for a drag across the whole screen width.
+constexpr float kDragUnitsPerScreen = 19.0f;
+constexpr int kAccelerateSound = 1009;
+constexpr int kGameEndSound = 1011;
+
+}  // namespace
+
+void MainScene::OnScreenTouchBegin(int id, const engine::Vector3& pos) {
+  if (InputManager::Singleton().IsTouchUI()) return;
+  const std::string top = UIManager::Singleton().GetTopWindow();
+  if (top != "BattleWindow" && top != "MainWindow") return;
+  if (id != 0) return;
+  CarHost* h = host.Get();
+  if (!h) return;
+  PlayGame();
+  h->drive = true;
+  h->SetIdlingDrive(false);
+  lastTouchScreenPoint = engine::Vector2(pos.x, pos.y);
+  h->SetTargetX(h->transform()->position().x);
+}
+
+void MainScene::OnScreenDrag(const DragGesture& gesture) {
+  CarHost* h = host.Get();
+  if (!h) return;
+  const float width = engine::Camera::screenSize().x;
+  h->SetTargetX(h->targetX() + (gesture.position.x - lastTouchScreenPoint.x) * kDragUnitsPerScreen / width);
+  lastTouchScreenPoint = gesture.position;
+}
+
+void MainScene::OnScreenTouchEnd(int id, const engine::Vector3& /*pos*/) {
+  if (id != 0) return;
+  if (CarHost* h = host.Get()) h->SetIdlingDrive(true);
+}
+
+void MainScene::PlayGame() {
+  if (!pause) return;
+  UIManager& ui = UIManager::Singleton();
+  if (FollowCamera* cam = cameraFollowObj.Get()) cam->StartRun();
+  ui.HideWindow("MainWindow");
+  pause = false;
+  ResHelper::Haptic(engine::HapticImpulse::Light);
+  if (LevelRuntime* runtime = LevelRuntime::Instance.Get()) runtime->Play();
+
+  if (!ui.IsWindowOpen("BattleWindow")) {
+    ui.OpenWindow("BattleWindow", UILayer::HUD1, true);
+    const bool bonus = levelCfg && levelCfg->type() != LevelType::Normal;
+    const Params params{{"play_type", bonus ? "bonus" : "normal"},
+                        {"map_level", Archive::TotalPassLevelCount() + 1}};
+    AnalyticsManager::LogEvent("gt_start_play", params);
+  }
+  ui.SendWindowMessage("BattleWindow", 2, levelCfg);
+}
+
+void MainScene::OnHostCarAccelerate() {
+  if (engine::GameObject* effect = accCameraEffectObj.Get()) effect->SetActive(true);
+  ResHelper::Haptic(engine::HapticImpulse::Medium);
+  ResHelper::PlaySound(kAccelerateSound);
+}
+
+void MainScene::OnHostAccelerateEnd() {
+  if (engine::GameObject* effect = accCameraEffectObj.Get()) effect->SetActive(false);
+}
+
+void MainScene::GameEnd() {
+  pause = true;
+  tryOutCarId = 0;
+  UIManager& ui = UIManager::Singleton();
+  ui.CloseWindow("BattleWindow");
+  ui.OpenWindow("EndWindow", UILayer::HUD1, true);
+  if (LevelRuntime* runtime = LevelRuntime::Instance.Get()) runtime->GameEnd();
+  ResHelper::StopAllSound();
+  ResHelper::PlaySound(kGameEndSound);
+  Archive::AddLevelIndex();
+  Archive::AddPassLevelCount();
+}
+
+}  // namespace game
