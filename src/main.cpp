@@ -1,11 +1,15 @@
 // The process entry: reads the command line, opens the player's data directory and the content,
 // builds the start scene and runs frames in a window or headless.
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "game/autoplay/AutoplaySession.h"
+#include "game/autoplay/InputStateFinger.h"
 #include "game/core/Launch.h"
 #include "game/core/StartScene.h"
 #include "game/res/ContentCheck.h"
@@ -26,6 +30,16 @@
 #include "platform/sdk/SdkRuntime.h"
 #include "platform/ui/text/TextMetrics.h"
 #include "platform/ui/text/TextMetricsFactory.h"
+
+namespace {
+
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -79,6 +93,7 @@ int main(int argc, char** argv) {
     engine::Haptics::UseNoDevice();
   }
   bool ran = false;
+  int exitCode = 0;
   if (windowed) {
     engine::WindowOptions window;
     window.maxFrames = options.frames;
@@ -91,10 +106,19 @@ int main(int argc, char** argv) {
     headless.frameTime = options.frameTime;
     headless.maxFrames = options.frames;
     headless.maxSeconds = options.seconds;
-    if (headless.maxFrames == 0 && headless.maxSeconds == 0.0f && !windowed) {
+    engine::HeadlessDriver driver(headless);
+    std::unique_ptr<game::AutoplaySession> autoplay;
+    if (options.autoplay) {
+      // The race lines are the only thing on standard output; the log goes to standard error.
+      autoplay = std::make_unique<game::AutoplaySession>(
+          options.levels, std::make_unique<game::InputStateFinger>(), stdout);
+      driver.SetBeforeFrame([&](int) { autoplay->BeforeFrame(headless.frameTime); });
+    } else if (headless.maxFrames == 0 && headless.maxSeconds == 0.0f && !windowed) {
       engine::Log::Info("headless run without --frames or --seconds: runs until the game quits");
     }
-    engine::HeadlessDriver(headless).Run();
+    const double cpuStart = CpuSeconds();
+    driver.Run();
+    if (autoplay) exitCode = autoplay->Finish(CpuSeconds() - cpuStart);
   }
 
   game::Launch* launch = game::Launch::Singleton();
@@ -104,5 +128,5 @@ int main(int argc, char** argv) {
     engine::Log::Error("the game did not finish starting");
     return 1;
   }
-  return 0;
+  return exitCode;
 }

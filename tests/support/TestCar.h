@@ -52,8 +52,9 @@ struct TestCarRows {
 struct TestCarOptions {
   engine::Vector3 position{0, 1, 0};
   float mass = 1000;
-  bool robot = false;  // robot body, its wheels and "bianshen_fade" (with an animator)
-  bool init = true;    // false: nodes only, Init not called
+  bool robot = false;        // robot body, its wheels and "bianshen_fade" (with an animator)
+  bool wheelModels = false;  // a wheel model node beside each wheel collider, named by slot
+  bool init = true;          // false: nodes only, Init not called
 };
 
 inline engine::GameObject* AddNode(const char* name, engine::Transform* parent,
@@ -107,6 +108,10 @@ inline engine::GameObject* MakeTestCarObject(const TestCarOptions& options) {
   AddWheel(names[1], root->transform(), {0.8f, -0.1f, 1.4f});
   AddWheel(names[2], root->transform(), {-0.8f, -0.1f, -1.4f});
   AddWheel(names[3], root->transform(), {0.8f, -0.1f, -1.4f});
+  if (options.wheelModels)
+    for (int slot = 0; slot < 4; ++slot)
+      AddNode(game::CarWheels::kModelNames[slot], root->transform(),
+              root->transform()->Find(names[slot])->localPosition());
   if (options.robot) {
     engine::Transform* fade = AddNode("bianshen_fade", root->transform())->transform();
     auto* animator = fade->gameObject()->AddComponent<engine::Animator>();

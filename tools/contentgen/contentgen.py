@@ -101,9 +101,11 @@ SCREEN_TEXTS = [
     # battle HUD
     (801, "Rank", "名次", "名次"),
     (802, "Distance", "进度", "進度"),
+    (803, "Touch the screen to race on!", "触摸屏幕继续比赛！", "觸摸螢幕繼續比賽！"),
     # end window
     (901, "Victory!", "胜利！", "勝利！"),
     (902, "Reward", "奖励", "獎勵"),
+    (903, "Rank", "段位", "段位"),
     (906, "Take", "领取", "領取"),
     # fail window
     (1001, "Wrecked!", "车辆被摧毁！", "車輛被摧毀！"),
@@ -115,6 +117,9 @@ SCREEN_TEXTS = [
     (1102, "Home", "返回主页", "返回主頁"),
     (1103, "Continue", "继续", "繼續"),
     (1104, "Free", "免费", "免費"),
+    (1105, "Sound", "音效", "音效"),
+    (1106, "Music", "音乐", "音樂"),
+    (1107, "Vibration", "振动", "震動"),
     # tips
     (1200, "Not enough shards", "碎片不足", "碎片不足"),
     (1201, "Not enough coins", "金币不足", "金幣不足"),
@@ -148,6 +153,11 @@ SCREEN_TEXTS = [
     (1804, "Keep watching", "继续观看", "繼續觀看"),
     (1805, "Claim", "领取", "領取"),
     (1806, "Claimed", "已领取", "已領取"),
+    # video ad overlay of the local ads network
+    (2100, "Video ad", "视频广告", "影片廣告"),
+    (2101, "Ad", "广告", "廣告"),
+    (2102, "{0} s", "{0} 秒", "{0} 秒"),
+    (2103, "Watch to the end to get your reward", "看完视频即可获得奖励", "看完影片即可獲得獎勵"),
 ]
 for _row in SCREEN_TEXTS:
     text(*_row)

@@ -166,6 +166,11 @@ def piece(name, pos, size, color, shape="box", rot=None):
     return node(name, pos, rot, mesh_=m, components=[comp("BoxCollider", size=size, enabled=False)])
 
 
+def mirror(build, x):
+    """A part and its mirror image across the middle: build(side, x) for side "L" at -x and "R" at x."""
+    return [build("L", -x), build("R", x)]
+
+
 def particles(duration, loop, lifetime, speed, size, color, rate, maxp, world=True, play=True):
     return comp("ParticleSystem", duration=duration, loop=loop, playOnAwake=play, startLifetime=lifetime,
                 startSpeed=speed, startSize=size, startColor=color, emissionRate=rate, maxParticles=maxp,
@@ -352,6 +357,8 @@ SUSP = 0.3       # suspension travel
 # Stiff enough that a car pressed sideways against a wall or another car leans a few degrees, not onto it.
 SPRING_K = 250   # spring per kg of sprung mass: about 2.5 Hz
 DAMPER_K = 22    # damper per kg of sprung mass: damping ratio about 0.7
+ROBOT_SPRING_K = 120  # the robot's two wheels: about 1.75 Hz
+ROBOT_DAMPER_K = 15
 FWD_CURVE = dict(forwardExtremumSlip=0.4, forwardExtremumValue=1.0, forwardAsymptoteSlip=0.8,
                  forwardAsymptoteValue=0.6, forwardStiffness=1.0)
 # Free-rolling wheels keep a soft grip sideways (the drive axle gets none from the car code), so a
@@ -360,11 +367,10 @@ SIDE_CURVE = dict(sidewaysExtremumSlip=0.25, sidewaysExtremumValue=1.0, sideways
                   sidewaysAsymptoteValue=0.7, sidewaysStiffness=0.8)
 
 
-def wheel_collider(name, pos, r, mass, count):
-    sprung = mass / count
-    spring = round(sprung * SPRING_K / 50) * 50
-    damper = round(sprung * DAMPER_K / 50) * 50
-    fields = dict(center=[0, 0, 0], radius=r, mass=20, suspensionDistance=SUSP, spring=spring, damper=damper,
+def wheel_collider(name, pos, r, sprung, spring_k=SPRING_K, damper_k=DAMPER_K):
+    """A wheel collider carrying `sprung` kg, its spring and damper rounded to steps of 50."""
+    fields = dict(center=[0, 0, 0], radius=r, mass=20, suspensionDistance=SUSP,
+                  spring=round(sprung * spring_k / 50) * 50, damper=round(sprung * damper_k / 50) * 50,
                   targetPosition=0.5, wheelDampingRate=0.25)
     fields.update(FWD_CURVE)
     fields.update(SIDE_CURVE)
@@ -389,8 +395,8 @@ def car_body_parts(c):
         parts.append(piece("windows", [0, top + cab_h * 0.45, cab_z], [W * 0.88, cab_h * 0.6, cab_l * 0.9], glass))
         roof_top = top + cab_h
         if st == "pickup":
-            parts.append(piece("bedRail_L", [-W / 2 + 0.08, top + 0.15, -L * 0.3], [0.12, 0.3, L * 0.36], trim))
-            parts.append(piece("bedRail_R", [W / 2 - 0.08, top + 0.15, -L * 0.3], [0.12, 0.3, L * 0.36], trim))
+            parts += mirror(lambda s, x: piece(f"bedRail_{s}", [x, top + 0.15, -L * 0.3], [0.12, 0.3, L * 0.36], trim),
+                            W / 2 - 0.08)
             parts.append(piece("rustPatch", [W / 2 + 0.01, yc, 0.6], [0.04, 0.3, 0.7], "#7A3A18"))
         if st == "muscle":
             parts.append(piece("hoodScoop", [0, top + 0.12, L * 0.3], [0.6, 0.24, 0.9], trim))
@@ -403,8 +409,7 @@ def car_body_parts(c):
             parts.append(piece("trunkLid", [0, top + 0.03, -L * 0.38], [W * 0.9, 0.06, L * 0.2], trim))
     elif st == "buggy":
         parts.append(piece("rollCage", [0, top + 0.45, -0.2], [W * 0.8, 0.08, 1.4], trim))
-        parts.append(piece("cagePost_L", [-W * 0.38, top + 0.22, -0.2], [0.08, 0.45, 0.08], trim))
-        parts.append(piece("cagePost_R", [W * 0.38, top + 0.22, -0.2], [0.08, 0.45, 0.08], trim))
+        parts += mirror(lambda s, x: piece(f"cagePost_{s}", [x, top + 0.22, -0.2], [0.08, 0.45, 0.08], trim), W * 0.38)
         parts.append(piece("seat", [0, top + 0.2, -0.3], [0.6, 0.4, 0.5], "#2A2A2A"))
         parts.append(piece("noseWedge", [0, top + 0.1, L * 0.32], [W * 0.9, 0.2, L * 0.3], paint, shape="wedge",
                            rot=[0, 180, 0]))
@@ -415,13 +420,13 @@ def car_body_parts(c):
         parts.append(piece("nose", [0, top + 0.1, L * 0.28], [W * 0.95, 0.2, L * 0.4], paint, shape="wedge",
                            rot=[0, 180, 0]))
         parts.append(piece("spoiler", [0, top + 0.35, -L / 2 + 0.2], [W * 0.95, 0.06, 0.4], c["trim"]))
-        parts.append(piece("spoilerPost_L", [-W * 0.35, top + 0.17, -L / 2 + 0.2], [0.06, 0.34, 0.12], c["trim"]))
-        parts.append(piece("spoilerPost_R", [W * 0.35, top + 0.17, -L / 2 + 0.2], [0.06, 0.34, 0.12], c["trim"]))
+        parts += mirror(lambda s, x: piece(f"spoilerPost_{s}", [x, top + 0.17, -L / 2 + 0.2], [0.06, 0.34, 0.12],
+                                           c["trim"]), W * 0.35)
         if st == "wedge":
             parts.append(piece("boltStripe", [0, top + 0.005, 0.2], [0.3, 0.02, L * 0.8], "#FFE14A"))
         else:
-            parts.append(piece("sideStripe_L", [-W / 2 - 0.01, yc, 0], [0.02, 0.12, L * 0.8], c["trim"]))
-            parts.append(piece("sideStripe_R", [W / 2 + 0.01, yc, 0], [0.02, 0.12, L * 0.8], c["trim"]))
+            parts += mirror(lambda s, x: piece(f"sideStripe_{s}", [x, yc, 0], [0.02, 0.12, L * 0.8], c["trim"]),
+                            W / 2 + 0.01)
         roof_top = top + cab_h
     elif st in ("truck", "hauler"):
         cab_l = 1.6
@@ -431,10 +436,8 @@ def car_body_parts(c):
         parts.append(piece("grille", [0, yc, L / 2 + 0.02], [W * 0.7, H * 0.7, 0.05], c["trim"]))
         if st == "truck":
             parts.append(piece("cargo", [0, top + 0.45, -0.9], [W, 0.9, L - cab_l - 0.3], c["trim"]))
-            parts.append(piece("exhaust_L", [-W / 2 + 0.12, top + 0.9, cab_z - cab_l / 2 - 0.1], [0.14, 1.3, 0.14],
-                               "#7D7D7D"))
-            parts.append(piece("exhaust_R", [W / 2 - 0.12, top + 0.9, cab_z - cab_l / 2 - 0.1], [0.14, 1.3, 0.14],
-                               "#7D7D7D"))
+            parts += mirror(lambda s, x: piece(f"exhaust_{s}", [x, top + 0.9, cab_z - cab_l / 2 - 0.1],
+                                               [0.14, 1.3, 0.14], "#7D7D7D"), W / 2 - 0.12)
         else:
             parts.append(piece("vault", [0, top + 0.55, -0.8], [W * 0.9, 1.1, L - cab_l - 0.5], "#C8D8D4"))
             parts.append(piece("diamondCrate", [0, top + 1.3, -0.8], [0.9, 0.4, 0.9], "#4FE6F0"))
@@ -442,10 +445,10 @@ def car_body_parts(c):
     # Bumpers and lights are common to every hull.
     parts.append(piece("bumperFront", [0, y0 + 0.12, L / 2 + 0.08], [W * 0.98, 0.22, 0.16], c["trim"]))
     parts.append(piece("bumperRear", [0, y0 + 0.12, -L / 2 - 0.08], [W * 0.98, 0.22, 0.16], c["trim"]))
-    parts.append(piece("light_L", [-W * 0.35, yc + 0.05, L / 2 + 0.01], [0.3, 0.14, 0.04], "#FFF6D0"))
-    parts.append(piece("light_R", [W * 0.35, yc + 0.05, L / 2 + 0.01], [0.3, 0.14, 0.04], "#FFF6D0"))
-    parts.append(piece("tail_L", [-W * 0.38, yc + 0.05, -L / 2 - 0.01], [0.28, 0.12, 0.04], "#D01818"))
-    parts.append(piece("tail_R", [W * 0.38, yc + 0.05, -L / 2 - 0.01], [0.28, 0.12, 0.04], "#D01818"))
+    parts += mirror(lambda s, x: piece(f"light_{s}", [x, yc + 0.05, L / 2 + 0.01], [0.3, 0.14, 0.04], "#FFF6D0"),
+                    W * 0.35)
+    parts += mirror(lambda s, x: piece(f"tail_{s}", [x, yc + 0.05, -L / 2 - 0.01], [0.28, 0.12, 0.04], "#D01818"),
+                    W * 0.38)
     return parts, y0, top, roof_top
 
 
@@ -479,7 +482,7 @@ def car(c):
     parts, y0, top, roof_top = car_body_parts(c)
     wy = SUSP * 0.5 + r      # suspension top above the ground at rest: the car's origin sits on the road
     slots = wheel_slots(c)
-    colliders = [wheel_collider(cn, [x, wy, z], r, c["mass"], len(slots)) for cn, _, x, z in slots]
+    colliders = [wheel_collider(cn, [x, wy, z], r, c["mass"] / len(slots)) for cn, _, x, z in slots]
     models = []
     for _, mn, x, z in slots:
         models.append(node(mn, [x, r, z], children=[
@@ -487,11 +490,9 @@ def car(c):
                 node("Rim", rot=[0, 0, 90], mesh_=mesh("cylinder", c["rim"], radius=0.55, height=1.1, segments=10))])]))
     exhaust_y = y0 + 0.15
     ex = W * 0.28
-    flames = [node("flame_L", [-ex, exhaust_y, -L / 2 - 0.25], [0, 180, 0]),
-              node("flame_R", [ex, exhaust_y, -L / 2 - 0.25], [0, 180, 0])]
+    flames = mirror(lambda s, x: node(f"flame_{s}", [x, exhaust_y, -L / 2 - 0.25], [0, 180, 0]), ex)
     if c["style"] == "truck":
-        flames = [node("flame_L", [-W / 2 + 0.12, top + 1.6, L / 2 - 1.7], [-90, 0, 0]),
-                  node("flame_R", [W / 2 - 0.12, top + 1.6, L / 2 - 1.7], [-90, 0, 0])]
+        flames = mirror(lambda s, x: node(f"flame_{s}", [x, top + 1.6, L / 2 - 1.7], [-90, 0, 0]), W / 2 - 0.12)
     pipes = [node(f"pipe_{i}", [p["position"][0], p["position"][1], -L / 2 - 0.1], [90, 0, 0],
                   mesh_=mesh("cylinder", "#8A8A8A", radius=0.09, height=0.3, segments=8))
              for i, p in enumerate(flames) if c["style"] != "truck"]
@@ -753,8 +754,8 @@ def robot(c):
             node("Chest", [0, torso_h * 0.6, 0], mesh_=box([torso_w, torso_h * 0.75, 0.7 * b], paint)),
             node("Abdomen", [0, torso_h * 0.15, 0], mesh_=box([torso_w * 0.7, torso_h * 0.35, 0.55 * b], trim)),
             node("ChestLight", [0, torso_h * 0.65, 0.36 * b], mesh_=box([0.3, 0.2, 0.04], eye)),
-            node("Grille_L", [-torso_w * 0.28, torso_h * 0.45, 0.36 * b], mesh_=box([0.22, 0.3, 0.04], trim)),
-            node("Grille_R", [torso_w * 0.28, torso_h * 0.45, 0.36 * b], mesh_=box([0.22, 0.3, 0.04], trim)),
+        ] + mirror(lambda s, x: node(f"Grille_{s}", [x, torso_h * 0.45, 0.36 * b], mesh_=box([0.22, 0.3, 0.04], trim)),
+                   torso_w * 0.28) + [
             node("Backpack", [0, torso_h * 0.55, -0.4 * b], mesh_=box([torso_w * 0.7, torso_h * 0.6, 0.22], trim)),
             node("robot_back", [0, torso_h * 0.55, -0.52 * b], [0, 180, 0]),
             node("accelerate_1", [-torso_w * 0.22, torso_h * 0.3, -0.55 * b], [20, 180, 0]),
@@ -773,14 +774,9 @@ def robot(c):
     total_h = head_y + hr
     rr = 0.28
     wy = SUSP * 0.5 + rr
-    mass = c["mass"]
-    fields = dict(center=[0, 0, 0], radius=rr, mass=20, suspensionDistance=SUSP,
-                  spring=round(mass / 2 * 120 / 50) * 50, damper=round(mass / 2 * 15 / 50) * 50,
-                  targetPosition=0.5, wheelDampingRate=0.25)
-    fields.update(FWD_CURVE)
-    fields.update(SIDE_CURVE)
-    wheels = [node("robot_wheel_collider_l", [-0.3 * b, wy, 0], layer="Wheel", components=[comp("WheelCollider", **fields)]),
-              node("robot_wheel_collider_r", [0.3 * b, wy, 0], layer="Wheel", components=[comp("WheelCollider", **fields)])]
+    # The robot keeps the softer springs: its roll is held upright by the car code.
+    wheels = mirror(lambda s, x: wheel_collider(f"robot_wheel_collider_{s.lower()}", [x, wy, 0], rr, c["mass"] / 2,
+                                                ROBOT_SPRING_K, ROBOT_DAMPER_K), 0.3 * b)
     root = node(f"{name}Robot", layer="CarBody", components=[
         # Remote weapons aim the head and the gun arm through the IK pass; the legs keep their clips.
         comp("Animator", controller=f"{ROBOT_DIR}/Robot", lookAtNode="Head", leftHandNode="Arm_L",

@@ -26,9 +26,9 @@ class Autopilot {
  public:
   // Button names the autopilot presses, per window.
   struct Buttons {
-    std::string endPlain = "EndWindow/getBtn";
-    std::string endMultiplied = "EndWindow/adGetBtn";
-    std::string failRevive = "FailWindow/reviveBtn";
+    std::string endPlain = "EndWindow/closeBtn";
+    std::string endMultiplied = "EndWindow/endBtn";
+    std::string failRevive = "FailWindow/adBtn";
     std::string adVideoClose = "AdVideoWindow/closeBtn";
   };
 

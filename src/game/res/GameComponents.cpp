@@ -6,6 +6,7 @@
 #include "game/vehicles/VehicleComponents.h"
 #include "game/weapons/WeaponComponents.h"
 #include "platform/anim/AnimComponents.h"
+#include "platform/input/InputComponents.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/res/Prefab.h"
@@ -17,6 +18,7 @@ void RegisterAllComponents() {
   engine::RegisterAnimComponents();
   engine::RegisterPhysicsComponents();
   engine::RegisterRenderComponents();
+  engine::RegisterInputComponents();
   RegisterLevelComponents();
   RegisterPropComponents();
   RegisterBattleComponents();

@@ -40,6 +40,7 @@ class GestureRecognizer : public Component {
   static constexpr uint16_t Bit(int fingerId) {
     return fingerId >= 0 && fingerId < 16 ? static_cast<uint16_t>(1u << fingerId) : 0;
   }
+
  private:
   template <class F>
   static void ForEachLive(F&& f);

@@ -30,29 +30,24 @@ class CarContactTest : public contentcars::ContentCarsTest {
 
 TEST_F(CarContactTest, EveryCarSteeredIntoTheBoundaryWallSlidesAlongItOnTheRoad) {
   WalledRoad();
-  for (const game::CarBean& cfg : game::GameDataManager::Instance().CarContainer.getList()) {
-    SCOPED_TRACE(cfg.prefabPath());
-    game::Car* car = Build(cfg);
-    ASSERT_TRUE(car);
-    car->Play();
+  ForEveryPlayingCar([&](game::Car& car) {
     Seconds(2);
-    car->SetTargetX(10);  // far past the wall
+    car.SetTargetX(10);  // far past the wall
     float highest = 0, worstRoll = 0;
-    const float startZ = car->transform()->position().z;
+    const float startZ = car.transform()->position().z;
     for (int i = 0; i < static_cast<int>(3 / testscene::kStep); ++i) {
       Steps(1);
-      highest = std::max(highest, car->transform()->position().y);
-      worstRoll = std::max(worstRoll, Roll(*car));
+      highest = std::max(highest, car.transform()->position().y);
+      worstRoll = std::max(worstRoll, Roll(car));
     }
-    const Vector3 p = car->transform()->position();
+    const Vector3 p = car.transform()->position();
     EXPECT_LT(highest, 0.35f) << "rides up the wall";
     EXPECT_LT(worstRoll, 20.0f);
     EXPECT_GT(p.x, 4.0f) << "reached the wall";
     EXPECT_LT(p.x, 5.2f) << "inside the wall's face";
     EXPECT_GT(p.z - startZ, 25.0f) << "braked dead against the wall";
-    EXPECT_GT(car->velocity().z, 2.0f);
-    engine::DestroyImmediate(car->gameObject());
-  }
+    EXPECT_GT(car.velocity().z, 2.0f);
+  });
 }
 
 TEST_F(CarContactTest, TwoCarsSteeredIntoEachOtherStaySideBySideOnTheRoad) {

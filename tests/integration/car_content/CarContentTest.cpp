@@ -96,55 +96,41 @@ TEST_F(CarContentTest, EveryCarBuildsWithItsNodesWeaponsAndRobot) {
 
 TEST_F(CarContentTest, EveryCarDrivesStraightAndLevelToItsTargetSpeed) {
   Road();
-  for (const game::CarBean& cfg : game::GameDataManager::Instance().CarContainer.getList()) {
-    SCOPED_TRACE(cfg.prefabPath());
-    engine::LogCapture cap;
-    game::Car* car = Build(cfg);
-    ASSERT_TRUE(car);
-    engine::Handle<game::Car> handle = car;
-    car->Play();
+  ForEveryPlayingCar([&](game::Car& car) {
+    engine::Handle<game::Car> handle = &car;
     Seconds(10);
-    ASSERT_TRUE(handle);
-    const Vector3 v = car->velocity();
-    const float target = car->maxRPM() * 0.05f;
+    ASSERT_TRUE(handle) << "died on a plain road";
+    const Vector3 v = car.velocity();
+    const float target = car.maxRPM() * 0.05f;
     EXPECT_GT(v.z, 0.85f * target) << "target " << target;
     EXPECT_LT(v.z, 1.1f * target);
-    EXPECT_NEAR(car->transform()->position().x, 0, 0.3f);
-    EXPECT_NEAR(car->transform()->position().y, 0, 0.25f);
-    const Vector3 e = car->transform()->eulerAngles();
+    EXPECT_NEAR(car.transform()->position().x, 0, 0.3f);
+    EXPECT_NEAR(car.transform()->position().y, 0, 0.25f);
+    const Vector3 e = car.transform()->eulerAngles();
     EXPECT_LT(std::fabs(Signed(e.x)), 4.0f);
     EXPECT_LT(std::fabs(Signed(e.z)), 4.0f);
-    EXPECT_EQ(GroundedWheels(*car), Wheels(*car));
-    EXPECT_TRUE(cap.Errors().empty()) << FirstError(cap);
-    engine::DestroyImmediate(car->gameObject());
-  }
+    EXPECT_EQ(GroundedWheels(car), Wheels(car));
+  });
 }
 
 // A lane change at race speed: the car reaches the target lane and keeps all wheels on the road.
 TEST_F(CarContentTest, EveryCarChangesLaneAtSpeedAndHoldsTheRoad) {
   Road();
-  for (const game::CarBean& cfg : game::GameDataManager::Instance().CarContainer.getList()) {
-    SCOPED_TRACE(cfg.prefabPath());
-    engine::LogCapture cap;
-    game::Car* car = Build(cfg);
-    ASSERT_TRUE(car);
-    car->Play();
+  ForEveryPlayingCar([&](game::Car& car) {
     Seconds(4);
     for (float lane : {4.0f, -4.0f}) {
-      car->SetTargetX(lane);
+      car.SetTargetX(lane);
       float worstRoll = 0;
       for (int i = 0; i < static_cast<int>(2.5f / kStep); ++i) {
         engine::Engine::RunFrame(kStep);
-        const float roll = car->transform()->eulerAngles().z;
+        const float roll = car.transform()->eulerAngles().z;
         worstRoll = std::max(worstRoll, std::fabs(Signed(roll)));
       }
-      EXPECT_NEAR(car->transform()->position().x, lane, 0.5f);
+      EXPECT_NEAR(car.transform()->position().x, lane, 0.5f);
       EXPECT_LT(worstRoll, 10.0f);
-      EXPECT_EQ(GroundedWheels(*car), Wheels(*car));
+      EXPECT_EQ(GroundedWheels(car), Wheels(car));
     }
-    EXPECT_TRUE(cap.Errors().empty()) << FirstError(cap);
-    engine::DestroyImmediate(car->gameObject());
-  }
+  });
 }
 
 TEST_F(CarContentTest, EveryCarTakesTheRampBoostsFliesAndLandsUpright) {
@@ -154,59 +140,45 @@ TEST_F(CarContentTest, EveryCarTakesTheRampBoostsFliesAndLandsUpright) {
   GameObject* ramp = engine::GameObject::Find("Ramp");
   ASSERT_TRUE(ramp);
   ramp->transform()->SetPosition({0, 0, 80});
-  for (const game::CarBean& cfg : game::GameDataManager::Instance().CarContainer.getList()) {
-    SCOPED_TRACE(cfg.prefabPath());
-    engine::LogCapture cap;
-    game::Car* car = Build(cfg);
-    ASSERT_TRUE(car);
-    car->Play();
+  ForEveryPlayingCar([&](game::Car& car) {
     bool boosted = false;
     float topY = 0;
     for (int i = 0; i < static_cast<int>(9 / kStep); ++i) {
       engine::Engine::RunFrame(kStep);
-      boosted = boosted || car->isAccelerating;
-      topY = std::max(topY, car->transform()->position().y);
+      boosted = boosted || car.isAccelerating;
+      topY = std::max(topY, car.transform()->position().y);
     }
     EXPECT_TRUE(boosted);
     EXPECT_GT(topY, 1.0f);
-    EXPECT_GT(car->transform()->position().z, 150);
-    EXPECT_NEAR(car->transform()->position().y, 0, 0.3f);
-    const Vector3 e = car->transform()->eulerAngles();
+    EXPECT_GT(car.transform()->position().z, 150);
+    EXPECT_NEAR(car.transform()->position().y, 0, 0.3f);
+    const Vector3 e = car.transform()->eulerAngles();
     EXPECT_LT(std::fabs(Signed(e.x)), 5.0f);
     EXPECT_LT(std::fabs(Signed(e.z)), 5.0f);
-    EXPECT_TRUE(cap.Errors().empty()) << FirstError(cap);
-    engine::DestroyImmediate(car->gameObject());
-  }
+  });
 }
 
 TEST_F(CarContentTest, EveryRobotTransformsAndRollsOn) {
   Road();
-  for (const game::CarBean& cfg : game::GameDataManager::Instance().CarContainer.getList()) {
-    SCOPED_TRACE(cfg.robotPrefabPath());
-    engine::LogCapture cap;
-    game::Car* car = Build(cfg);
-    ASSERT_TRUE(car);
-    car->Play();
+  ForEveryPlayingCar([&](game::Car& car) {
     Seconds(2);
-    car->TransformToRobot(true);
+    car.TransformToRobot(true);
     Seconds(2);
-    EXPECT_TRUE(car->isRobot);
-    EXPECT_TRUE(car->robotTruck->gameObject()->activeSelf());
-    EXPECT_FALSE(car->bianshenFadeObj->activeSelf());
-    EXPECT_EQ(GroundedWheels(*car), 2);
-    EXPECT_GT(car->velocity().z, 10.0f);
-    EXPECT_NEAR(car->transform()->position().y, 0, 0.3f);
+    EXPECT_TRUE(car.isRobot);
+    EXPECT_TRUE(car.robotTruck->gameObject()->activeSelf());
+    EXPECT_FALSE(car.bianshenFadeObj->activeSelf());
+    EXPECT_EQ(GroundedWheels(car), 2);
+    EXPECT_GT(car.velocity().z, 10.0f);
+    EXPECT_NEAR(car.transform()->position().y, 0, 0.3f);
     // The entry animation has handed over to the running cycle.
-    const std::string state = car->robotAnimator->GetCurrentAnimatorStateInfo(0).name;
+    const std::string state = car.robotAnimator->GetCurrentAnimatorStateInfo(0).name;
     EXPECT_TRUE(state == "run" || state == "sprint") << state;
-    car->TransformToCar(true);
+    car.TransformToCar(true);
     Seconds(2);
-    EXPECT_FALSE(car->isRobot);
-    EXPECT_TRUE(car->carTruck->gameObject()->activeSelf());
-    EXPECT_GT(car->velocity().z, 10.0f);
-    EXPECT_TRUE(cap.Errors().empty()) << FirstError(cap);
-    engine::DestroyImmediate(car->gameObject());
-  }
+    EXPECT_FALSE(car.isRobot);
+    EXPECT_TRUE(car.carTruck->gameObject()->activeSelf());
+    EXPECT_GT(car.velocity().z, 10.0f);
+  });
 }
 
 // The wreck of each form: the car's body parts and the robot's rag-doll bones come loose, fly and come

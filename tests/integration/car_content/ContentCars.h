@@ -7,6 +7,8 @@
 #include "game/data/VehicleTables.h"
 #include "game/vehicles/Car.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/res/Resources.h"
@@ -41,6 +43,23 @@ class ContentCarsTest : public testcontent::ContentTest {
     car->SetGaiLiangAttribute(1);
     car->Init();
     return car;
+  }
+
+  // Calls drive(car) with a freshly built and playing car of every car row in turn; each car must log no
+  // error and is removed afterwards.
+  template <class F>
+  static void ForEveryPlayingCar(F drive) {
+    for (const game::CarBean& cfg : game::GameDataManager::Instance().CarContainer.getList()) {
+      SCOPED_TRACE(cfg.prefabPath() + " / " + cfg.robotPrefabPath());
+      engine::LogCapture cap;
+      game::Car* car = Build(cfg);
+      ASSERT_TRUE(car);
+      engine::Handle<game::Car> handle = car;
+      car->Play();
+      drive(*car);
+      EXPECT_TRUE(cap.Errors().empty()) << testcontent::FirstError(cap);
+      if (handle) engine::DestroyImmediate(car->gameObject());
+    }
   }
 
   static int GroundedWheels(const game::Car& car) {

@@ -85,7 +85,8 @@ class BrokenContent : public ::testing::Test {
     Write(res / "LevelRoot.prefab.json",
           R"({"name": "LevelRoot", "components": [{"type": "LevelRuntime"}]})");
     for (const char* effect :
-         {"Effect/Explode/Explode", "Effect/ITO/baozha", "Effect/ITO/pengzhuang", "Effect/ITO/hurtsmoke"})
+         {"Effect/Explode/Explode", "Effect/ITO/baozha", "Effect/ITO/pengzhuang", "Effect/ITO/hurtsmoke",
+          "Input/GestureRecognizer"})
       Write(res / (std::string(effect) + ".prefab.json"), R"({"name": "fx"})");
     Write(res / "Materials/sky_test.mat.json", R"({"color": "#8080FF"})");
     Write(res / "Map/test/block.prefab.json",
@@ -153,7 +154,7 @@ TEST_F(BrokenContent, RepairedContentHasNoProblems) {
   CheckRun run = CheckContent(dir_, "");
   EXPECT_EQ(run.exitCode, 0) << run.Text();
   // 5 fixed game prefabs, the sky, 2 layouts and the block; both levels really loaded.
-  EXPECT_EQ(run.lines, (std::vector<std::string>{"checked 9 resources, loaded 2 levels", "0 problems"}));
+  EXPECT_EQ(run.lines, (std::vector<std::string>{"checked 10 resources, loaded 2 levels", "0 problems"}));
 }
 
 TEST(CheckContentCommand, MissingTablesAreOneProblem) {

@@ -49,10 +49,13 @@ class Prefs {
 };
 
 // Every analytics line under <data>/analytics named `event`, from all sink files.
-inline std::vector<nlohmann::json> Events(const fs::path& dataDir, const std::string& event) {
+// With `sink` (a file name such as "partner.jsonl"), only that sink's lines: each sink logs every event.
+inline std::vector<nlohmann::json> Events(const fs::path& dataDir, const std::string& event,
+                                          const std::string& sink = "") {
   std::vector<nlohmann::json> out;
   if (!fs::is_directory(dataDir / "analytics")) return out;
   for (const auto& entry : fs::directory_iterator(dataDir / "analytics")) {
+    if (!sink.empty() && entry.path().filename() != sink) continue;
     std::ifstream in(entry.path());
     std::string line;
     while (std::getline(in, line)) {

@@ -71,9 +71,10 @@ TEST_F(SdlInputTest, KeysMapToTheGamesCodes) {
   struct Case {
     SDL_Keycode sdl;
     KeyCode code;
-  } cases[] = {{SDLK_AC_BACK, KeyCode::Escape}, {SDLK_ESCAPE, KeyCode::Escape}, {SDLK_q, KeyCode::Q},
-               {SDLK_7, KeyCode::Alpha7},       {SDLK_F12, KeyCode::F12},       {SDLK_LEFT, KeyCode::LeftArrow},
-               {SDLK_CAPSLOCK, KeyCode::None}};
+  } cases[] = {
+      {SDLK_AC_BACK, KeyCode::Escape}, {SDLK_ESCAPE, KeyCode::Escape}, {SDLK_q, KeyCode::Q},
+      {SDLK_7, KeyCode::Alpha7},       {SDLK_F12, KeyCode::F12},       {SDLK_LEFT, KeyCode::LeftArrow},
+      {SDLK_CAPSLOCK, KeyCode::None}};
   for (const Case& c : cases) EXPECT_EQ(SdlInput::KeyFromSdl(c.sdl), c.code) << c.sdl;
 
   Send(KeyEvent(SDL_KEYDOWN, SDLK_AC_BACK));

@@ -76,6 +76,23 @@ TEST_F(CarDriveTest, AtStandstillTheSteeringSpeedRisesTowards16OnlyWhileDriving)
   EXPECT_NEAR(car->velocity().x, 0, 0.05);
 }
 
+// Pressed against a wall or a car, the steering must not hit it anew at full speed every frame.
+TEST_F(CarDriveTest, TheSteeringGrowsTheSidewaysSpeedByItsGripButDropsItAtOnce) {
+  Car* car = PlayingCar();
+  Run(10);
+  car->rigbody->SetVelocity({0, 0, 20});
+  car->SetTargetX(Car::roadWidth);  // k = 1: the unbounded answer would be 20 units/s sideways
+  const float grip = Car::kMaxSteerAcceleration * kFrame;
+  Run(1);
+  EXPECT_NEAR(car->velocity().x, grip, 1e-3);
+  Run(4);
+  EXPECT_LE(car->velocity().x, 5 * grip + 1e-3);
+  EXPECT_GT(car->velocity().x, 3 * grip);
+  car->SetTargetX(car->transform()->position().x);
+  Run(1);
+  EXPECT_NEAR(car->velocity().x, 0, 0.05f) << "slowing the sideways motion is not bounded";
+}
+
 TEST_F(CarDriveTest, HostBoostLiftsForwardSpeedIntoItsBandBeforeThePush) {
   auto* host = PlayingCar<game::CarHost>();
   Run(20);  // past the first 0.3 s of game time
@@ -177,6 +194,27 @@ TEST_F(CarDriveTest, ThePhysicsStepForcesYawToZeroAndClampsTheTilt) {
   EXPECT_LE(std::fabs(signed180(e.x)), 70.5f);
   EXPECT_LE(std::fabs(signed180(e.z)), 70.5f);
   EXPECT_GE(car->velocity().y, -30.5f);
+}
+
+// On its wheels a car rolls no more than the robot; in the air the wide car-form band applies.
+TEST_F(CarDriveTest, OnItsWheelsTheBodyRollsAtMostTwentyDegrees) {
+  struct Case {
+    float y;
+    float minRoll, maxRoll;  // after one physics step from 25 degrees
+  };
+  for (const Case c : {Case{0.6f, 17, 20.01f}, Case{30, 24, 25.5f}}) {
+    SCOPED_TRACE(c.y);
+    Car* car = PlayingCar();
+    car->transform()->SetPosition({0, c.y, 50});
+    Run(10);
+    car->transform()->SetRotation(engine::Quaternion::Euler(0, 0, 25));
+    Run(1);
+    const float roll = Signed180(car->transform()->eulerAngles().z);
+    EXPECT_GE(roll, c.minRoll);
+    EXPECT_LE(roll, c.maxRoll);
+    engine::Destroy(car->gameObject());
+    Run(1);
+  }
 }
 
 TEST_F(CarDriveTest, TheCoastingStopEndsTheDriveBeyondItsDistanceAndTheHostDriftsRight) {

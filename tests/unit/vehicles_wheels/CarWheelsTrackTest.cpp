@@ -115,17 +115,10 @@ TEST_F(TrackTest, DeathThrowsTheWheelModelsIntoTheWreckHolder) {
   for (engine::Transform* t : wrecks->children()) EXPECT_GT(t->position().magnitude(), 1.0f) << t->name();
 }
 
-// A built car (host or not) with wheel models beside its rear colliders, driving on the road.
+// A built car (host or not) with wheel models beside its colliders, driving on the road.
 template <class C>
 C* DrivingTestCar(testcar::TestCarRows& rows, float x, bool robot = false) {
-  C* car = testcar::MakeTestCar<C>(rows, {.position = {x, 0.6f, 0}, .robot = robot, .init = false});
-  for (int slot = 0; slot < 4; ++slot) {
-    engine::Transform* collider = car->transform()->Find(CarWheels::kColliderNames[slot]);
-    engine::GameObject::Create(CarWheels::kModelNames[slot], car->transform())
-        ->transform()
-        ->SetLocalPosition(collider->localPosition());
-  }
-  car->Init();
+  C* car = testcar::MakeTestCar<C>(rows, {.position = {x, 0.6f, 0}, .robot = robot, .wheelModels = true});
   car->Play();
   return car;
 }

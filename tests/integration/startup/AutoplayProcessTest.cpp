@@ -1,0 +1,95 @@
+// Plays whole races headless with the autopilot, as the simulator is meant to be used, and checks
+// what the run printed against what it left in the save and the analytics logs.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "GameProcess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSink = "partner.jsonl";
+
+struct AutoplayRun {
+  int exitCode = -1;
+  std::vector<nlohmann::json> races;
+  nlohmann::json summary;
+};
+
+AutoplayRun Autoplay(const fs::path& dataDir, int levels, int seed) {
+  AutoplayRun run;
+  const std::string cmd = std::string(ROADBRAWL_EXE) + " --headless --autoplay --levels " + std::to_string(levels) +
+                          " --seed " + std::to_string(seed) + " --data-dir '" + dataDir.string() + "' 2> '" +
+                          (dataDir.parent_path() / "autoplay.log").string() + "'";
+  FILE* pipe = popen(cmd.c_str(), "r");
+  if (!pipe) return run;
+  std::string out;
+  char buf[4096];
+  while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+  const int status = pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  size_t at = 0;
+  while (at < out.size()) {
+    const size_t end = out.find('\n', at);
+    const std::string line = out.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    at = end == std::string::npos ? out.size() : end + 1;
+    auto j = nlohmann::json::parse(line, nullptr, false);
+    EXPECT_FALSE(j.is_discarded()) << "not a JSON line: " << line;
+    if (j.contains("summary"))
+      run.summary = j["summary"];
+    else if (!j.is_discarded())
+      run.races.push_back(j);
+  }
+  return run;
+}
+
+TEST(AutoplayProcess, RacesPrintTheirLinesAndTheSaveAndLogsAgree) {
+  const fs::path root = fs::temp_directory_path() / ("roadbrawl-autoplay-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  const fs::path data = root / "data";
+  fs::create_directories(data);
+
+  const AutoplayRun first = Autoplay(data, 1, 3);
+  ASSERT_EQ(first.exitCode, 0) << "see " << (root / "autoplay.log");
+  const long long startCoins = testsupport::Prefs(data / "prefs.sqlite").Int("item_2").value_or(0);
+
+  const AutoplayRun run = Autoplay(data, 3, 7);
+  ASSERT_EQ(run.exitCode, 0) << "see " << (root / "autoplay.log");
+  ASSERT_EQ(run.races.size(), 3u);
+  ASSERT_TRUE(run.summary.is_object());
+  EXPECT_EQ(run.summary["races"], 3);
+
+  long long coins = 0;
+  int passed = 0;
+  for (const auto& race : run.races) {
+    for (const char* key : {"level", "result", "rank", "kills", "duration", "rebirths", "coins", "diamonds", "frames"})
+      EXPECT_TRUE(race.contains(key)) << key << " missing in " << race.dump();
+    EXPECT_GT(race["frames"].get<long long>(), 0);
+    coins += race["coins"].get<long long>();
+    if (race["result"] == "success") ++passed;
+  }
+  EXPECT_EQ(run.summary["coins"], coins);
+  EXPECT_EQ(run.summary["success"], passed);
+  EXPECT_GT(run.summary["speed"].get<double>(), 0.0);
+
+  testsupport::Prefs prefs(data / "prefs.sqlite");
+  EXPECT_EQ(prefs.Int("TotalPassLevelCount").value_or(0), passed + first.summary["success"].get<int>());
+  // Every race started and every passed race ended in the analytics.
+  EXPECT_GE(testsupport::Events(data, "gt_start_play", kSink).size(), run.races.size());
+  int wins = 0;
+  for (const auto& end : testsupport::Events(data, "gt_end_play", kSink))
+    if (end["params"]["result"] == "success") ++wins;
+  EXPECT_EQ(wins, passed + first.summary["success"].get<int>());
+  // The balance grew by what the lines say the races paid.
+  EXPECT_EQ(prefs.Int("item_2").value_or(0) - startCoins, coins);
+  fs::remove_all(root);
+}
+
+}  // namespace
