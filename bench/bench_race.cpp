@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -261,8 +262,21 @@ void BM_RaceFrameAllFiring(benchmark::State& state) {
   }
 
   int alive = 0;
-  for (const auto& car : race.cars)
-    if (car && !car->IsDead()) ++alive;
+  // Every car's final pose, bit for bit: a change that should not alter the race must keep it.
+  uint32_t poseHash = 2166136261u;
+  auto mix = [&poseHash](float v) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    poseHash = (poseHash ^ bits) * 16777619u;
+  };
+  for (const auto& car : race.cars) {
+    if (!car) continue;
+    if (!car->IsDead()) ++alive;
+    const engine::Vector3 p = car->transform()->position();
+    const engine::Quaternion q = car->transform()->rotation();
+    for (float v : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) mix(v);
+    mix(static_cast<float>(car->hp()));
+  }
   state.counters["allocs/frame"] = frames ? static_cast<double>(allocations) / frames : 0;
   // In an average frame: guns mid-volley, contact weapons armed (always, in car form), shots in flight.
   state.counters["gunsAttacking"] = frames ? guns / frames : 0;
@@ -271,6 +285,8 @@ void BM_RaceFrameAllFiring(benchmark::State& state) {
   state.counters["weapons"] = static_cast<double>(race.weapons.size());
   state.counters["cars"] = alive;
   state.counters["logErrors"] = static_cast<double>(log.Errors().size());
+  // Six digits, as the counters print.
+  state.counters["poseHash"] = static_cast<double>(poseHash % 1000000u);
   state.counters["hostZ"] = race.cars.front() ? race.cars.front()->transform()->position().z : -1;
   engine::Engine::Reset();
   engine::Resources::Clear();

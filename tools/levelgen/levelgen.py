@@ -29,7 +29,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 
-ROAD_HALF_WIDTH = 6.0  # road surface half width; the walls stand just outside it
+ROAD_HALF_WIDTH = 6.8  # road surface half width; the walls stand just outside it, clear of a car at the band edge
 DRIVABLE = 5.3  # |x| a car can use; every prop origin stays inside it
 CAR_GAP = 3.2  # free width a car needs to pass between blockers
 START_RUNUP = 40.0  # road behind z = 0 so the start and the camera stand on track

@@ -29,6 +29,7 @@ void GameObject::SetLayer(int layer) {
     Log::Errorf("Layer {} of \"{}\" is out of range 0..31; kept {}", layer, name_, layer_);
     return;
   }
+  if (layer_ != layer) ++layerChanges_;
   layer_ = layer;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: name, active flag, layer, tag, one Transform and a list of components. Created
 // with GameObject::Create and owned by the engine; hold Handle<GameObject> across frames.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,6 +36,8 @@ class GameObject final : public Object {
 
   // 0..31; other values are refused and logged.
   int layer() const { return layer_; }
+  // Scene-wide count of layer changes, so per-object layer caches can tell when to look again.
+  static uint64_t layerChanges() { return layerChanges_; }
   void SetLayer(int layer);
   // "Untagged" unless set.
   const std::string& tag() const { return tag_; }
@@ -138,6 +141,7 @@ class GameObject final : public Object {
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
   int layer_ = 0;
+  inline static uint64_t layerChanges_ = 0;
   int storeIndex_ = -1;  // place in the engine's object store
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;

@@ -17,6 +17,7 @@ void Transform::MarkDirty() {
   // A dirty node always has a dirty subtree, so the walk can stop at the first dirty one.
   if (worldDirty_) return;
   worldDirty_ = true;
+  ++worldPoseChanges_;
   for (Transform* c : children_) c->MarkDirty();
 }
 

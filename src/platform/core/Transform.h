@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a game object relative to its parent, plus the hierarchy.
 // Every game object has exactly one, created with it; it cannot be destroyed on its own.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -96,6 +97,11 @@ class Transform final : public Component {
   Matrix4x4 localToWorldMatrix() const;
   Matrix4x4 worldToLocalMatrix() const;
 
+  // Scene-wide count of nodes whose world pose went stale after it had been computed. While it stays
+  // the same, every world pose read since is still what it was, so a cache of world poses (the physics
+  // world before a query) may skip comparing them one by one.
+  static uint64_t worldPoseChanges() { return worldPoseChanges_; }
+
  private:
   friend class detail::World;
   friend class GameObject;
@@ -108,6 +114,7 @@ class Transform final : public Component {
   Quaternion localRotation_;
   Vector3 localScale_{1.0f, 1.0f, 1.0f};
 
+  inline static uint64_t worldPoseChanges_ = 0;
   mutable bool worldDirty_ = true;
   mutable Matrix4x4 localToWorld_;
   mutable Quaternion worldRotation_;

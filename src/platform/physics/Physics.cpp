@@ -70,46 +70,111 @@ struct AllRays : btCollisionWorld::AllHitsRayResultCallback {
   std::vector<int> children;
 };
 
-// What a shape placed at the start of a sweep already overlaps (penetration or touch).
-struct StartOverlaps : btCollisionWorld::ContactResultCallback {
-  StartOverlaps(const btCollisionObject* probe, std::vector<const btCollisionObject*>& objects)
-      : probe(probe), objects(objects) {
-    objects.clear();
-  }
-  // Every object, whatever its layer: the sweep's own mask decides later.
-  bool needsCollision(btBroadphaseProxy*) const override { return true; }
-  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
-                           const btCollisionObjectWrapper* b, int, int) override {
-    if (cp.getDistance() <= 0) {
-      const btCollisionObject* other =
-          a->getCollisionObject() == probe ? b->getCollisionObject() : a->getCollisionObject();
-      if (std::find(objects.begin(), objects.end(), other) == objects.end()) objects.push_back(other);
-    }
+// Whether a box placed at the start of a sweep already overlaps an object (penetration or touch).
+struct StartOverlap : btCollisionWorld::ContactResultCallback {
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    if (cp.getDistance() <= 0) overlaps = true;
     return 0;
   }
-  const btCollisionObject* probe;
-  std::vector<const btCollisionObject*>& objects;  // few, so a plain list
+  bool overlaps = false;
 };
 
-struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
-  ClosestSweep(const btVector3& from, const btVector3& to, int32_t mask, bool triggers,
-               const std::vector<const btCollisionObject*>* skip)
-      : ClosestConvexResultCallback(from, to), mask(mask), triggers(triggers), skip(skip) {}
+// The objects whose bounds meet the start box and that the cast's filter lets through.
+struct StartCandidates : btBroadphaseAabbCallback {
+  StartCandidates(std::vector<const btCollisionObject*>& out, int32_t mask, bool triggers)
+      : out(out), mask(mask), triggers(triggers) {
+    out.clear();
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (Accept(proxy, mask, triggers))
+      out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+  std::vector<const btCollisionObject*>& out;
+  int32_t mask;
+  bool triggers;
+};
+
+// One hit of a sweep, in the order Bullet reported it.
+struct SweepHit {
+  const btCollisionObject* object;
+  int child;
+  btScalar fraction;
+  btVector3 point, normal;
+};
+
+// Takes every hit rather than the closest: the closest hit under any narrower filter is then the first
+// of the smallest fraction among those it lets through, as Bullet would have picked it (each object's
+// time of impact does not depend on the others, and a later hit replaces an earlier one only when
+// strictly nearer).
+struct RecordSweep : btCollisionWorld::ConvexResultCallback {
+  RecordSweep(std::vector<SweepHit>& hits, int32_t mask, bool triggers,
+              const std::vector<const btCollisionObject*>& skip)
+      : hits(hits), mask(mask), triggers(triggers), skip(skip) {
+    hits.clear();
+  }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    if (skip && std::find(skip->begin(), skip->end(),
-                          static_cast<const btCollisionObject*>(proxy->m_clientObject)) != skip->end())
+    if (std::find(skip.begin(), skip.end(), static_cast<const btCollisionObject*>(proxy->m_clientObject)) !=
+        skip.end())
       return false;
     return Accept(proxy, mask, triggers);
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-    child = ChildIndex(r.m_localShapeInfo);
-    return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    const btVector3 normal =
+        normalInWorldSpace ? r.m_hitNormalLocal
+                           : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    hits.push_back(
+        {r.m_hitCollisionObject, ChildIndex(r.m_localShapeInfo), r.m_hitFraction, r.m_hitPointLocal, normal});
+    return m_closestHitFraction;  // stays 1, so every object's hit is offered
   }
+  std::vector<SweepHit>& hits;
   int32_t mask;
   bool triggers;
-  const std::vector<const btCollisionObject*>* skip;
-  int child = -1;
+  const std::vector<const btCollisionObject*>& skip;
 };
+
+// A car probes around it with a few boxes per frame, from the same start box in several directions
+// and under several filters. Between two changes of the world (PhysicsWorld::queryEpoch) the start
+// overlaps of one box and the hits of one sweep are the same for every such cast, so they are kept.
+struct BoxKey {
+  btVector3 half, center;
+  btQuaternion turn;
+  bool operator==(const BoxKey& o) const {
+    return half == o.half && center == o.center && turn.x() == o.turn.x() && turn.y() == o.turn.y() &&
+           turn.z() == o.turn.z() && turn.w() == o.turn.w();
+  }
+};
+
+struct StartMemo {
+  uint64_t epoch = 0;
+  BoxKey box;
+  std::vector<std::pair<const btCollisionObject*, bool>> tested;  // object, overlaps at the start
+};
+
+struct SweepMemo {
+  uint64_t epoch = 0;
+  BoxKey box;
+  btVector3 to;
+  int32_t mask = 0;
+  bool triggers = false;
+  std::vector<SweepHit> hits;
+};
+
+bool Within(int32_t narrow, int32_t wide) { return (narrow & ~wide) == 0; }
+
+struct CastMemos {
+  static constexpr int kSlots = 4;
+  StartMemo starts[kSlots];
+  SweepMemo sweeps[kSlots];
+  int nextStart = 0, nextSweep = 0;
+  std::vector<const btCollisionObject*> candidates, overlapping;
+};
+
+CastMemos& Memos() {
+  static CastMemos memos;  // casts are never nested
+  return memos;
+}
 
 void Fill(RaycastHit& hit, const btCollisionObject* obj, int child, const btVector3& point,
           const btVector3& normal, float distance) {
@@ -207,23 +272,74 @@ bool Physics::BoxCast(const Vector3& center, const Vector3& halfExtents, const V
   if (!Segment(center, direction, maxDistance, dir, length)) return false;
   PhysicsWorld& w = PhysicsWorld::Instance();
   w.SyncForQuery();
+  const uint64_t epoch = w.queryEpoch();
+  const bool wantTriggers = WantTriggers(triggers);
   btBoxShape box(btVector3(std::max(1e-4f, std::abs(halfExtents.x)), std::max(1e-4f, std::abs(halfExtents.y)),
                            std::max(1e-4f, std::abs(halfExtents.z))));
   const btTransform from(ToBt(orientation), ToBt(center));
   const btTransform to(ToBt(orientation), ToBt(center + dir * length));
+  const BoxKey key{box.getHalfExtentsWithMargin(), from.getOrigin(), from.getRotation()};
+  CastMemos& memos = Memos();
+
   // What the box overlaps where it starts is no hit (Bullet reports some of those at distance 0).
+  StartMemo* start = nullptr;
+  for (StartMemo& m : memos.starts)
+    if (m.epoch == epoch && m.box == key) start = &m;
+  if (!start) {
+    start = &memos.starts[memos.nextStart];
+    memos.nextStart = (memos.nextStart + 1) % CastMemos::kSlots;
+    start->epoch = epoch;
+    start->box = key;
+    start->tested.clear();
+  }
   btCollisionObject probe;
   probe.setCollisionShape(&box);
   probe.setWorldTransform(from);
-  // Casts are never nested: one list's storage serves them all.
-  thread_local std::vector<const btCollisionObject*> startObjects;
-  StartOverlaps overlaps(&probe, startObjects);
-  w.bulletWorld()->contactTest(&probe, overlaps);
-  ClosestSweep cb(from.getOrigin(), to.getOrigin(), layerMask, WantTriggers(triggers), &overlaps.objects);
-  w.bulletWorld()->convexSweepTest(&box, from, to, cb, 0.0f);
-  if (!cb.hasHit()) return false;
-  Fill(hit, cb.m_hitCollisionObject, cb.child, cb.m_hitPointWorld, cb.m_hitNormalWorld,
-       static_cast<float>(cb.m_closestHitFraction) * length);
+  btVector3 lo, hi;
+  box.getAabb(from, lo, hi);
+  StartCandidates found(memos.candidates, layerMask, wantTriggers);
+  w.bulletWorld()->getBroadphase()->aabbTest(lo, hi, found);
+  memos.overlapping.clear();
+  for (const btCollisionObject* o : memos.candidates) {
+    auto it =
+        std::find_if(start->tested.begin(), start->tested.end(), [o](const auto& t) { return t.first == o; });
+    if (it == start->tested.end()) {
+      StartOverlap test;
+      w.bulletWorld()->contactPairTest(&probe, const_cast<btCollisionObject*>(o), test);
+      start->tested.emplace_back(o, test.overlaps);
+      it = start->tested.end() - 1;
+    }
+    if (it->second) memos.overlapping.push_back(o);
+  }
+
+  // A sweep of the same box to the same place under a wider filter already holds this one's hits.
+  SweepMemo* sweep = nullptr;
+  for (SweepMemo& m : memos.sweeps)
+    if (m.epoch == epoch && m.box == key && m.to == to.getOrigin() && Within(layerMask, m.mask) &&
+        (m.triggers || !wantTriggers))
+      sweep = &m;
+  if (!sweep) {
+    sweep = &memos.sweeps[memos.nextSweep];
+    memos.nextSweep = (memos.nextSweep + 1) % CastMemos::kSlots;
+    sweep->epoch = epoch;
+    sweep->box = key;
+    sweep->to = to.getOrigin();
+    sweep->mask = layerMask;
+    sweep->triggers = wantTriggers;
+    RecordSweep cb(sweep->hits, layerMask, wantTriggers, memos.overlapping);
+    w.bulletWorld()->convexSweepTest(&box, from, to, cb, 0.0f);
+  }
+  const SweepHit* best = nullptr;
+  for (const SweepHit& h : sweep->hits) {
+    if (best && !(h.fraction < best->fraction)) continue;
+    if (!Accept(h.object->getBroadphaseHandle(), layerMask, wantTriggers)) continue;
+    if (std::find(memos.overlapping.begin(), memos.overlapping.end(), h.object) != memos.overlapping.end())
+      continue;
+    best = &h;
+  }
+  if (!best) return false;
+  Fill(hit, best->object, best->child, best->point, best->normal,
+       static_cast<float>(best->fraction) * length);
   return true;
 }
 

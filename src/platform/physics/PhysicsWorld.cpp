@@ -221,6 +221,8 @@ void PhysicsWorld::Add(Collider* c) {
 }
 
 void PhysicsWorld::Remove(Collider* c) {
+  queryFresh_ = false;
+  ++queryEpoch_;
   auto& list = impl_->colliders;
   auto it = std::find(list.begin(), list.end(), c);
   if (it == list.end()) return;
@@ -252,6 +254,8 @@ void PhysicsWorld::Add(Rigidbody* b) {
 }
 
 void PhysicsWorld::Remove(Rigidbody* b) {
+  queryFresh_ = false;
+  ++queryEpoch_;
   Impl& m = *impl_;
   if (!b->listed_) return;
   std::erase(m.bodies, b);
@@ -299,12 +303,14 @@ void PhysicsWorld::MarkChanged(Rigidbody* b) {
 }
 
 void PhysicsWorld::Queue(Collider* c) {
+  queryFresh_ = false;
   if (c->queued_) return;
   c->queued_ = true;
   impl_->pendingColliders.push_back(c);
 }
 
 void PhysicsWorld::Queue(Rigidbody* b) {
+  queryFresh_ = false;
   if (b->queued_ || !b->listed_) return;
   b->queued_ = true;
   impl_->pendingBodies.push_back(b);
@@ -327,8 +333,7 @@ void PhysicsWorld::WakeTouching(const btCollisionObject* object) {
     const btCollisionObject* other = man->getBody0() == object   ? man->getBody1()
                                      : man->getBody1() == object ? man->getBody0()
                                                                  : nullptr;
-    if (other && !other->isStaticOrKinematicObject())
-      const_cast<btCollisionObject*>(other)->activate(true);
+    if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate(true);
   }
 }
 
@@ -453,8 +458,8 @@ void PhysicsWorld::BuildBody(Rigidbody* b) {
   }
   // Flat parts would give a zero moment, which Bullet reads as a locked axis.
   const btScalar floor = trace * btScalar(1e-4);
-  b->unitInertia_ = FromBt(btVector3(std::max(moments.x(), floor), std::max(moments.y(), floor),
-                                     std::max(moments.z(), floor)));
+  b->unitInertia_ = FromBt(
+      btVector3(std::max(moments.x(), floor), std::max(moments.y(), floor), std::max(moments.z(), floor)));
   const Quaternion unturn = Quaternion::Inverse(b->principal_);
   for (Collider* c : b->parts_) {
     Vector3 local = c->partOffset_ - b->centerOfMass_;
@@ -545,17 +550,31 @@ void PhysicsWorld::SyncColliderObjects() {
 }
 
 void PhysicsWorld::Sync() { Sync(true); }
-void PhysicsWorld::SyncForQuery() { Sync(false); }
+
+void PhysicsWorld::SyncForQuery() {
+  // Queries come by the hundred between steps (every car probes around it each frame); most find the
+  // world exactly as the last one left it.
+  if (queryFresh_ && !everything_ && impl_->pendingColliders.empty() && impl_->pendingBodies.empty() &&
+      syncedPoseChanges_ == Transform::worldPoseChanges() &&
+      syncedLayerChanges_ == GameObject::layerChanges() &&
+      impl_->layersRevision == PhysicsLayers::Instance().revision())
+    return;
+  Sync(false);
+}
 
 void PhysicsWorld::Sync(bool checkHierarchy) {
   Impl& m = *impl_;
+  ++queryEpoch_;
   Update(checkHierarchy);
   SyncColliderObjects();
   for (Rigidbody* b : m.bodies) {
     btRigidBody* body = b->body_.get();
     Transform* t = b->transform();
-    const Vector3 p = b->hasMoveTarget_ ? b->movePosition_ : t->position();
-    const Quaternion q = b->hasMoveTarget_ ? b->moveRotation_ : t->rotation();
+    // Read even when a move target stands in, so that the pose counter sees the next change of it.
+    const Vector3 tp = t->position();
+    const Quaternion tq = t->rotation();
+    const Vector3 p = b->hasMoveTarget_ ? b->movePosition_ : tp;
+    const Quaternion q = b->hasMoveTarget_ ? b->moveRotation_ : tq;
     if (b->isKinematic_) {
       // Bullet derives the kinematic velocity from the previous pose to this one.
       const btTransform wt = b->BodyPose(p, q);
@@ -575,6 +594,10 @@ void PhysicsWorld::Sync(bool checkHierarchy) {
     if (!b->isKinematic_) b->hasMoveTarget_ = false;
     b->preStepVelocity_ = FromBt(body->getLinearVelocity());
   }
+  // Reading the transforms above left them all up to date, so any later move shows in the counter.
+  queryFresh_ = true;
+  syncedPoseChanges_ = Transform::worldPoseChanges();
+  syncedLayerChanges_ = GameObject::layerChanges();
 }
 
 void PhysicsWorld::Step(float dt) {
@@ -597,6 +620,9 @@ void PhysicsWorld::Step(float dt) {
     ~EndOfStep() {
       for (WheelCollider* w : wheels) w->stepBody_ = nullptr;
       world->RefreshBodyBounds();
+      // Bullet moved bodies (and kinematic ones through their sub-step poses): the next query looks.
+      world->queryFresh_ = false;
+      ++world->queryEpoch_;
     }
   } endOfStep{this, wheels};
   // Contacts of this step, keyed by collider pair so compound parts report separately.
@@ -697,7 +723,8 @@ void PhysicsWorld::RefreshBodyBounds() {
   // Bullet updates the bounds at the start of its next step; queries until then must see where the
   // bodies went.
   for (Rigidbody* b : impl_->bodies)
-    if (b->inWorld_ && !b->isKinematic_ && b->body_->isActive()) impl_->world.updateSingleAabb(b->body_.get());
+    if (b->inWorld_ && !b->isKinematic_ && b->body_->isActive())
+      impl_->world.updateSingleAabb(b->body_.get());
 }
 
 void PhysicsWorld::CollectContacts() {
@@ -843,6 +870,8 @@ void PhysicsWorld::DispatchContacts() {
 }
 
 void PhysicsWorld::Clear() {
+  queryFresh_ = false;
+  ++queryEpoch_;
   impl_->current.clear();
   impl_->previous.clear();
   everything_ = true;

@@ -2,6 +2,7 @@
 // The one simulated world of the loaded scene. Created on first use; steps in the engine's
 // PhysicsStep phase and raises the contact hooks in ContactDispatch, after the step, so nothing
 // is destroyed while Bullet walks its lists. Engine::Reset empties it.
+#include <cstdint>
 #include <memory>
 
 #include "platform/core/Vector3.h"
@@ -42,7 +43,13 @@ class PhysicsWorld {
   // and colliders whose hierarchy or scale changed since they were placed.
   void Sync();
   // The same for a query between steps, without the hierarchy and scale check (done once per step).
+  // Nothing is walked when nothing moved, changed layer or was queued since the last sync.
   void SyncForQuery();
+  // Changes whenever Bullet's world may have changed (every sync that did work, every step, a reset):
+  // results computed for one value hold for any query made while it stays.
+  uint64_t queryEpoch() const { return queryEpoch_; }
+  // A body's move target was set: the next query syncs in full.
+  void MarkMoveTarget() { queryFresh_ = false; }
 
   Vector3 gravity() const;
   void SetGravity(const Vector3& g);
@@ -82,6 +89,12 @@ class PhysicsWorld {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   bool everything_ = false;
+  // Set by a sync that left every collider and body where its transform is; the scene counters it
+  // saw tell a later query whether anything could have changed since.
+  bool queryFresh_ = false;
+  uint64_t queryEpoch_ = 1;
+  uint64_t syncedPoseChanges_ = 0;
+  uint64_t syncedLayerChanges_ = 0;
 };
 
 }  // namespace engine

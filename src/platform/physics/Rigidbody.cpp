@@ -181,11 +181,13 @@ void Rigidbody::MovePosition(const Vector3& p) {
   if (!hasMoveTarget_) moveRotation_ = transform() ? transform()->rotation() : rotation();
   movePosition_ = p;
   hasMoveTarget_ = true;
+  PhysicsWorld::Instance().MarkMoveTarget();
 }
 void Rigidbody::MoveRotation(const Quaternion& q) {
   if (!hasMoveTarget_) movePosition_ = transform() ? transform()->position() : position();
   moveRotation_ = q;
   hasMoveTarget_ = true;
+  PhysicsWorld::Instance().MarkMoveTarget();
 }
 
 void Rigidbody::AddForce(const Vector3& f, ForceMode mode) {

@@ -1,15 +1,27 @@
 #include "platform/res/PrimitiveMesh.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <compare>
+#include <cstring>
+#include <map>
+#include <mutex>
 #include <numbers>
 #include <utility>
 
 namespace engine {
 namespace {
 
+struct Arrays {
+  std::vector<Vector3> vertices;
+  std::vector<Vector3> normals;
+  std::vector<Vector2> uv;
+  std::vector<std::uint32_t> indices;
+};
+
 struct Builder {
-  PrimitiveMesh& m;
+  Arrays& m;
 
   std::uint32_t Vertex(const Vector3& p, const Vector3& n, const Vector2& t) {
     m.vertices.push_back(p);
@@ -134,36 +146,81 @@ bool TryParsePrimitiveShape(std::string_view name, PrimitiveShape& out) {
   return false;
 }
 
+namespace {
+
+// Shots and effects build the same few shapes over and over: each shape is generated once and copied.
+struct ShapeKey {
+  PrimitiveShape shape;
+  std::array<std::uint32_t, 5> bits;  // size x, y, z, radius, height as stored
+  int segments;
+  auto operator<=>(const ShapeKey&) const = default;
+};
+
+std::uint32_t Bits(float v) {
+  std::uint32_t b = 0;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+
+void Generate(Arrays& out, PrimitiveShape shape, const PrimitiveParams& params) {
+  Builder b{out};
+  const float radius = std::max(params.radius, 0.0f);
+  switch (shape) {
+    case PrimitiveShape::Box:
+      b.Box(params.size);
+      break;
+    case PrimitiveShape::Wedge:
+      b.Wedge(params.size);
+      break;
+    case PrimitiveShape::Plane:
+      b.Plane(params.size);
+      break;
+    case PrimitiveShape::Sphere:
+      b.Sphere(radius, params.segments, 0.0f);
+      break;
+    case PrimitiveShape::Capsule:
+      b.Sphere(radius, params.segments, std::max(params.height / 2 - radius, 0.0f));
+      break;
+    case PrimitiveShape::Cylinder:
+      b.Cylinder(radius, params.height, params.segments);
+      break;
+  }
+}
+
+// Bounded, so code that builds ever new sizes only stops being cached.
+constexpr std::size_t kMaxCachedShapes = 512;
+
+}  // namespace
+
 void PrimitiveMesh::Build(PrimitiveShape shape, const PrimitiveParams& params) {
   shape_ = shape;
   params_ = params;
   params_.segments = std::clamp(params.segments, 3, 128);
-  vertices.clear();
-  normals.clear();
-  uv.clear();
-  indices.clear();
-  Builder b{*this};
-  const float radius = std::max(params_.radius, 0.0f);
-  switch (shape) {
-    case PrimitiveShape::Box:
-      b.Box(params_.size);
-      break;
-    case PrimitiveShape::Wedge:
-      b.Wedge(params_.size);
-      break;
-    case PrimitiveShape::Plane:
-      b.Plane(params_.size);
-      break;
-    case PrimitiveShape::Sphere:
-      b.Sphere(radius, params_.segments, 0.0f);
-      break;
-    case PrimitiveShape::Capsule:
-      b.Sphere(radius, params_.segments, std::max(params_.height / 2 - radius, 0.0f));
-      break;
-    case PrimitiveShape::Cylinder:
-      b.Cylinder(radius, params_.height, params_.segments);
-      break;
+  const ShapeKey key{shape,
+                     {Bits(params_.size.x), Bits(params_.size.y), Bits(params_.size.z), Bits(params_.radius),
+                      Bits(params_.height)},
+                     params_.segments};
+  static std::mutex mutex;
+  static std::map<ShapeKey, Arrays> cache;
+  std::lock_guard lock(mutex);
+  auto it = cache.find(key);
+  if (it == cache.end()) {
+    Arrays built;
+    Generate(built, shape, params_);
+    if (cache.size() >= kMaxCachedShapes) {
+      vertices = std::move(built.vertices);
+      normals = std::move(built.normals);
+      uv = std::move(built.uv);
+      indices = std::move(built.indices);
+      return;
+    }
+    it = cache.emplace(key, std::move(built)).first;
   }
+  // Copy-assigned: a mesh built again keeps its storage.
+  vertices = it->second.vertices;
+  normals = it->second.normals;
+  uv = it->second.uv;
+  indices = it->second.indices;
 }
 
 }  // namespace engine

@@ -2,10 +2,12 @@
 // The cars of the content, built the way the battle builds them, on a plain road of the levels' block
 // length.
 #include <string>
+#include <type_traits>
 
 #include "game/data/GameDataManager.h"
 #include "game/data/VehicleTables.h"
 #include "game/vehicles/Car.h"
+#include "game/vehicles/CarHost.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Log.h"
@@ -32,13 +34,15 @@ class ContentCarsTest : public testcontent::ContentTest {
 
   // The car of `cfg` built the way the battle builds one: resource, car component, top level, Init;
   // a display car (`showCase`) aims at its own fake target.
-  static game::Car* Build(const game::CarBean& cfg, engine::Vector3 position = {}, bool showCase = false) {
+  template <class C = game::Car>
+  static C* Build(const game::CarBean& cfg, engine::Vector3 position = {}, bool showCase = false) {
     engine::GameObject* go = engine::Resources::Instantiate(cfg.prefabPath());
     if (!go) return nullptr;
     go->transform()->SetPosition(position);
-    auto* car = go->AddComponent<game::Car>();
+    auto* car = go->AddComponent<C>();
     car->cfg = &cfg;
     car->isShowCase = showCase;
+    car->isHost = std::is_base_of_v<game::CarHost, C>;
     car->SetAttribute(-1);
     car->SetGaiLiangAttribute(1);
     car->Init();

@@ -17,6 +17,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/res/Resources.h"
+#include "support/TestCar.h"
 #include "support/TestScene.h"
 
 namespace wheelstest {
@@ -44,10 +45,8 @@ class WheelsTest : public testscene::SceneTest {
     attribute.m_yawSensitivity = 1;
   }
 
-  // A road whose top is at y = 0.
-  static engine::GameObject* Road(float fromZ = -50, float toZ = 250, int layer = 8) {
-    return Box("road", {0, -0.5f, (fromZ + toZ) / 2}, {12, 1, toZ - fromZ}, layer);
-  }
+  // A road 12 wide whose top is at y = 0, from z = -50 to 250.
+  static engine::GameObject* Road() { return testcar::MakeTestRoad(300, 6); }
 
   // A 1000 kg car at `pos` with four (or six) wheels. frozen keeps it upright and in place but
   // free to settle on its wheels.
