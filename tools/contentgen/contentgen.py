@@ -243,11 +243,11 @@ WEAPONS = [
     dict(id=201, type=RANGED, slug="mg", prefab="MachineGun", name="Rattler", quality=Q_COMMON,
          desc=("Machine gun Lv.{0}: fires a quick three-round burst at the car ahead.",
                "机枪 Lv.{0}：向前方车辆快速打出三连发。", "機槍 Lv.{0}：向前方車輛快速打出三連發。"),
-         mounts=["mount_top"], carCd=1.5, robotCd=1.2, duration=0.4, aimUp=2, angle=40,
+         mounts=["mount_top"], carCd=1.5, robotCd=1.2, duration=0.4, aimUp=2, angle=60,
          attackEft="Effect/Weapon/Muzzle_MG", hitEft="Effect/Weapon/Hit_Bullet", sound=1101,
          anim="attack_shoot", backAnim="attack_shoot_back", aniDelay=0.15,
          bullets=[(301, 0.0, 0.0), (301, 0.12, -2.0), (301, 0.24, 2.0)], robotRate=1.5,
-         effect=(6.0, 2.4), dist=(30.0, 1.0), coin=120),
+         effect=(9.0, 3.0), dist=(30.0, 1.0), coin=120),
     dict(id=202, type=RANGED, slug="rocket", prefab="RocketPod", name="Seeker", quality=Q_RARE,
          desc=("Rocket pod Lv.{0}: launches two homing rockets.",
                "火箭巢 Lv.{0}：发射两枚追踪火箭。", "火箭巢 Lv.{0}：發射兩枚追蹤火箭。"),
@@ -298,6 +298,17 @@ WEAPONS = [
          anim="attack_shoot", backAnim="attack_shoot_back", aniDelay=0.2,
          bullets=[(302, 0.0, -20.0), (302, 0.15, -7.0), (302, 0.3, 7.0), (302, 0.45, 20.0)],
          robotRate=1.5, effect=(12.0, 4.5), dist=(40.0, 1.0), coin=300),
+    # Computer cars' gun: the machine gun's model on a tight rear cone with a slower burst, so a
+    # player who keeps a lane's offset from a car ahead can shoot it (the player's gun has the wider
+    # cone) without being shot, while one who sits in its wake takes every burst.
+    dict(id=208, type=RANGED, slug="mg", prefab="MachineGun", name="Scrap Gun", quality=Q_COMMON,
+         desc=("Scrap gun Lv.{0}: a rusty three-round burst that only hits what is right behind.",
+               "废铁枪 Lv.{0}：生锈的三连发，只能打中正后方的目标。", "廢鐵槍 Lv.{0}：生鏽的三連發，只能打中正後方的目標。"),
+         mounts=["mount_top"], carCd=2.0, robotCd=1.6, duration=0.4, aimUp=2, angle=24,
+         attackEft="Effect/Weapon/Muzzle_MG", hitEft="Effect/Weapon/Hit_Bullet", sound=1101,
+         anim="attack_shoot", backAnim="attack_shoot_back", aniDelay=0.15,
+         bullets=[(301, 0.0, 0.0), (301, 0.12, -1.0), (301, 0.24, 1.0)], robotRate=1.5,
+         effect=(25.0, 3.0), dist=(28.0, 1.0), coin=120),
     dict(id=211, type=MELEE, slug="saw", prefab="SideSaw", name="Buzzsaw", quality=Q_RARE,
          desc=("Side saws Lv.{0}: spinning blades shred any car alongside.",
                "侧锯 Lv.{0}：旋转锯片撕碎身边的车辆。", "側鋸 Lv.{0}：旋轉鋸片撕碎身邊的車輛。"),
@@ -370,62 +381,63 @@ REMOULD_NEED_LEVEL = [2, 5, 8, 11, 14, 17, 20]  # displayed car level shown as t
 
 NONE_WAY, ADS, CHEST, DIAMOND = 0, 1, 2, 3
 
+# Torques are sized to the car resources' masses (1050-1500 kg): about five seconds to top speed.
 CARS = [
     dict(id=101, slug="Scrapper", quality=Q_COMMON,
          name=("Scrapper", "拾荒者", "拾荒者"),
-         hp=(400, 30, 1.2), knock=(10, 2.0), remote=(5, 1.0), rpm=(500, 8), torque=(1500, 60),
+         hp=(440, 30, 1.2), knock=(14, 2.0), remote=(9, 1.2), rpm=(520, 8), torque=(3600, 90),
          brake=3000, sens=(1.0, 0.45), sprint=8.0, boost=1.5, robot=8.0, cost=(150, 1.17),
          weapons=[201, 212], shards=20, way1=(NONE_WAY, 0), way2=(NONE_WAY, 0), trialShards=10),
     dict(id=102, slug="DuneRunner", quality=Q_COMMON,
          name=("Dune Runner", "沙丘飞驰", "沙丘飛馳"),
-         hp=(360, 27, 1.1), knock=(8, 1.8), remote=(8, 1.2), rpm=(540, 9), torque=(1700, 65),
+         hp=(360, 27, 1.1), knock=(8, 1.8), remote=(8, 1.2), rpm=(540, 9), torque=(4000, 100),
          brake=3000, sens=(1.2, 0.55), sprint=9.0, boost=1.6, robot=8.0, cost=(170, 1.17),
          weapons=[205, 231], shards=40, way1=(ADS, 3), way2=(CHEST, 0), trialShards=10),
     dict(id=103, slug="Ironhide", quality=Q_RARE,
          name=("Ironhide", "铁甲犀牛", "鐵甲犀牛"),
-         hp=(520, 38, 1.5), knock=(18, 3.0), remote=(4, 1.0), rpm=(490, 8), torque=(1900, 70),
+         hp=(520, 38, 1.5), knock=(18, 3.0), remote=(4, 1.0), rpm=(490, 8), torque=(4400, 105),
          brake=3500, sens=(0.8, 0.4), sprint=7.0, boost=1.5, robot=9.0, cost=(200, 1.18),
          weapons=[212, 211, 221], shards=60, way1=(DIAMOND, 300), way2=(ADS, 6), trialShards=10),
     dict(id=104, slug="Hornet", quality=Q_RARE,
          name=("Hornet", "大黄蜂", "大黃蜂"),
-         hp=(440, 32, 1.3), knock=(10, 2.0), remote=(10, 1.5), rpm=(560, 9), torque=(1800, 65),
+         hp=(440, 32, 1.3), knock=(10, 2.0), remote=(10, 1.5), rpm=(560, 9), torque=(4200, 100),
          brake=3000, sens=(1.1, 0.5), sprint=8.5, boost=1.6, robot=9.0, cost=(220, 1.18),
          weapons=[202, 201, 241], shards=60, way1=(CHEST, 0), way2=(DIAMOND, 500), trialShards=10),
     dict(id=105, slug="Thunderbolt", quality=Q_EPIC,
          name=("Thunderbolt", "雷霆", "雷霆"),
-         hp=(500, 36, 1.5), knock=(12, 2.2), remote=(12, 1.8), rpm=(580, 10), torque=(2000, 70),
+         hp=(500, 36, 1.5), knock=(12, 2.2), remote=(12, 1.8), rpm=(580, 10), torque=(4600, 105),
          brake=3200, sens=(1.1, 0.5), sprint=9.0, boost=1.7, robot=10.0, cost=(260, 1.18),
          weapons=[204, 211, 231], shards=80, way1=(ADS, 10), way2=(DIAMOND, 800), trialShards=10,
          flame="Effect/Car/AccelerateFlame_Blue"),
     dict(id=106, slug="Frostbite", quality=Q_EPIC,
          name=("Frostbite", "冰霜", "冰霜"),
-         hp=(580, 40, 1.6), knock=(14, 2.4), remote=(12, 1.8), rpm=(570, 9), torque=(2100, 75),
+         hp=(580, 40, 1.6), knock=(14, 2.4), remote=(12, 1.8), rpm=(570, 9), torque=(4800, 110),
          brake=3500, sens=(1.0, 0.45), sprint=8.5, boost=1.6, robot=10.0, cost=(300, 1.18),
          weapons=[203, 205, 222], shards=80, way1=(DIAMOND, 1200), way2=(CHEST, 0), trialShards=10,
          flame="Effect/Car/AccelerateFlame_Blue"),
     dict(id=107, slug="Inferno", quality=Q_LEGEND,
          name=("Inferno", "炼狱", "煉獄"),
-         hp=(620, 44, 1.8), knock=(16, 2.6), remote=(15, 2.0), rpm=(600, 10), torque=(2200, 80),
+         hp=(620, 44, 1.8), knock=(16, 2.6), remote=(15, 2.0), rpm=(600, 10), torque=(5000, 120),
          brake=3500, sens=(1.1, 0.5), sprint=9.5, boost=1.8, robot=11.0, cost=(360, 1.19),
          weapons=[206, 213, 241, 221], shards=120, way1=(DIAMOND, 2000), way2=(NONE_WAY, 0),
          trialShards=10),
     dict(id=108, slug="Titan", quality=Q_LEGEND,
          name=("Titan", "泰坦", "泰坦"),
-         hp=(760, 55, 2.2), knock=(22, 3.2), remote=(14, 2.0), rpm=(560, 10), torque=(2600, 90),
+         hp=(760, 55, 2.2), knock=(22, 3.2), remote=(14, 2.0), rpm=(560, 10), torque=(5800, 130),
          brake=4000, sens=(0.8, 0.38), sprint=7.5, boost=1.8, robot=12.0, cost=(400, 1.19),
          weapons=[207, 203, 212, 222], shards=150, way1=(CHEST, 0), way2=(DIAMOND, 2800),
          trialShards=10),
     # Computer-only cars: not in the garage list, never owned.
     dict(id=901, slug="DiamondHauler", quality=Q_RARE, ai_only=True,
          name=("Diamond Hauler", "钻石运输车", "鑽石運輸車"),
-         hp=(380, 30, 1.2), knock=(5, 1.0), remote=(4, 0.8), rpm=(480, 8), torque=(1600, 60),
+         hp=(280, 24, 1.0), knock=(5, 1.0), remote=(4, 0.8), rpm=(480, 8), torque=(3600, 90),
          brake=3000, sens=(0.8, 0.4), sprint=7.0, boost=1.5, robot=8.0, cost=(150, 1.17),
-         weapons=[201], shards=999, way1=(NONE_WAY, 0), way2=(NONE_WAY, 0), trialShards=10),
+         weapons=[208], shards=999, way1=(NONE_WAY, 0), way2=(NONE_WAY, 0), trialShards=10),
     dict(id=902, slug="Junker", quality=Q_COMMON, ai_only=True,
          name=("Junker", "破烂车", "破爛車"),
-         hp=(240, 22, 1.0), knock=(6, 1.5), remote=(3, 0.8), rpm=(470, 8), torque=(1400, 55),
+         hp=(170, 18, 1.0), knock=(6, 1.5), remote=(4, 0.6), rpm=(470, 8), torque=(2800, 80),
          brake=3000, sens=(0.9, 0.4), sprint=7.0, boost=1.5, robot=8.0, cost=(150, 1.17),
-         weapons=[201], shards=999, way1=(NONE_WAY, 0), way2=(NONE_WAY, 0), trialShards=10),
+         weapons=[208], shards=999, way1=(NONE_WAY, 0), way2=(NONE_WAY, 0), trialShards=10),
 ]
 CAR_BY_ID = {c["id"]: c for c in CARS}
 GARAGE = [c["id"] for c in CARS if not c.get("ai_only")]
@@ -507,7 +519,7 @@ THEMES = [
 # Computer cars by theme: the pool a level draws from (cycled), weapon level, remould level, and the
 # driving behaviour (idlingScale, sprintScale, speedScale): higher themes chase harder.
 THEME_AI = {
-    1: dict(cars=[902, 101], weapon=1, remould=0, scales=(0.75, 0.95, 0.85), layers=["Obstacle"]),
+    1: dict(cars=[902], weapon=1, remould=0, scales=(0.75, 1.1, 0.85), layers=["Obstacle"], ramp=True),
     2: dict(cars=[101, 102], weapon=2, remould=1, scales=(0.8, 1.0, 0.88), layers=["Obstacle", "CarBody"]),
     3: dict(cars=[102, 103, 104], weapon=3, remould=2, scales=(0.85, 1.05, 0.9),
             layers=["Obstacle", "CarBody"]),
@@ -678,11 +690,13 @@ def build():
             # AI rows: one per start slot. The row level is the level the game would give them anyway
             # once the player has passed more than AI_LEVEL_FOLLOW_AFTER levels.
             row_level = min(max(1, n - AI_LEVEL_FOLLOW_AFTER), CAR_LEVELS - 1)
+            if th.get("ramp"):  # the first theme's Junkers grow a level every third race
+                row_level = max(row_level, 1 + pos // 3)
             ai_ids = []
             if diamond:
-                slots = [(901, 0)] * (4 if n < 8 else 5 if n < 30 else 6)
+                slots = [(901, 0)] * (3 if n <= 4 else 4 if n <= 8 else 5 if n < 30 else 6)
             else:
-                num = 2 if n == 1 else 3 if n <= 3 else 4 if n <= 20 else 5
+                num = 2 if n == 1 else 3 if n <= 6 else 4 if n <= 20 else 5
                 slots = [(th["cars"][(pos + k) % len(th["cars"])], k) for k in range(num)]
                 if n <= 2:  # the first two races are against the weakest car only
                     slots = [(902, k) for k in range(num)]
@@ -692,10 +706,12 @@ def build():
                 lead = k == len(slots) - 1 and not diamond and n > 2  # the last slot is a stronger leader
                 ai_rows.append(dict(
                     id=aid, carId=car_id, level=min(row_level + (1 if lead else 0), CAR_LEVELS),
-                    weaponLevel=th["weapon"] + (1 if lead else 0), remouldLevel=th["remould"],
+                    weaponLevel=th["weapon"] + (1 if lead and tid > 1 else 0), remouldLevel=th["remould"],
                     waitingDistance=f(40 + 5 * tid), approachDistance=f(3.0 + 0.3 * tid),
                     approachSpeed=f(2.0 + 0.3 * tid), nearPursuitDistance=f(20 + 2 * tid),
-                    backPursuitDistance=f(40 + 4 * tid), pursuitWidth=f(6 + 0.3 * tid),
+                    # Narrower than a lane (3.5) in the first themes: a car a lane away from the
+                    # player's no longer holds its pace and can be overtaken.
+                    backPursuitDistance=f(40 + 4 * tid), pursuitWidth=f(2.0 + 0.5 * tid),
                     idlingScale=f(idling + (0.05 if lead else 0.0)),
                     sprintScale=f(sprint + (0.05 if lead else 0.0)),
                     speedScale=f(0.8 if diamond else min(speed + (0.03 if lead else 0.0), 0.99)),
@@ -723,7 +739,7 @@ def build():
                 curveY=f(curve_y, 4), aiCars=ai_ids,
                 offsetPos=vec3(0, 7, -11) if diamond else vec3(0, 0, 0),
                 eulerAngles=vec3(20, 0, 0) if diamond else vec3(0, 0, 0),
-                otherAINum=0 if (diamond or n == 1) else min(1 + n // 8, 5), tips=tips,
+                otherAINum=0 if diamond else min(1 + n // 8, 5), tips=tips,
                 tryRandomCarIds=[] if n <= 2 or diamond else list(THEME_TRY[tid]),
                 _length=level_length(n, diamond), _theme=tname, _number=n))
             lids.append(lid)
@@ -842,7 +858,7 @@ def build():
     t["AnythingBean"] = [
         tune(1, "upward factor of the sprint push", floatValue=0.6),
         tune(2, "theme index the order restarts at after the last theme", intValue=1),
-        tune(3, "energy per car destroyed by the player", intValue=25),
+        tune(3, "energy per car destroyed by the player", intValue=35),
         tune(4, "end-window multipliers, normal level [centre, middle, outer]", floatArray=[5, 3, 2]),
         tune(5, "base coins by finishing place", intArray=[300, 220, 160, 120, 100, 80]),
         tune(6, "coins per computer car destroyed (normal levels)", intValue=20),

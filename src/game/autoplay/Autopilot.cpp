@@ -9,6 +9,7 @@
 #include "game/level/MapProps.h"
 #include "game/ui/UIManager.h"
 #include "game/vehicles/CarHost.h"
+#include "game/weapons/Weapon.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
@@ -26,6 +27,12 @@ constexpr float kSteerUnitsPerScreen = 19.0f;
 constexpr float kMaxFingerStep = 0.04f;
 // The finger stays this far inside the screen edges; beyond, it lifts and presses again.
 constexpr float kEdgeMargin = 0.06f;
+// Rivals with less than this share of the car's own hit points are rammed, not overtaken: nose to
+// tail the spikes win that exchange.
+constexpr float kRamHpShare = 1.0f;
+// Below this forward speed for this long (after the start), the car counts as held up.
+constexpr float kStalledSpeed = 4.0f;
+constexpr float kStalledSeconds = 1.0f;
 
 std::optional<RoadThing::Kind> KindOf(MapPropsType type) {
   switch (type) {
@@ -35,11 +42,32 @@ std::optional<RoadThing::Kind> KindOf(MapPropsType type) {
     case MapPropsType::SlowZone:
       return RoadThing::Kind::Hazard;
     case MapPropsType::Energy:
-    case MapPropsType::Accelerator:
       return RoadThing::Kind::Pickup;
+    case MapPropsType::Accelerator:
+      return RoadThing::Kind::Ramp;
     default:
       return std::nullopt;
   }
+}
+
+// The widest cone a car's ranged weapons cover, as the tangent of its half angle, and its reach. A
+// player learns both by being shot at.
+struct GunCone {
+  float halfTan = 0;
+  float range = 0;
+};
+
+GunCone WidestGun(const Car& car) {
+  GunCone cone;
+  for (const auto& [id, weapons] : car.carWeapons)
+    for (const engine::Handle<Weapon>& handle : weapons) {
+      const Weapon* weapon = handle.Get();
+      if (!weapon || weapon->cfg.type() != WeaponType::Ranged) continue;
+      const float degrees = std::clamp(weapon->cfg.attackAngle() * 0.5f, 0.0f, 80.0f);
+      cone.halfTan = std::max(cone.halfTan, std::tan(degrees * 3.14159265f / 180.0f));
+      cone.range = std::max(cone.range, weapon->levelCfg.attackDistance());
+    }
+  return cone;
 }
 
 }  // namespace
@@ -167,6 +195,7 @@ void Autopilot::Drive(float frameTime) {
   }
   if (scene->pause) {
     // Waiting at the start or after a rebirth: the first press starts the race.
+    slowSeconds_ = 0;
     if (fingerState_ == FingerState::Up && topWindowSeconds_ >= actAfter_) {
       fingerAt_ = RoadPoint();
       finger_.Press(fingerAt_);
@@ -194,7 +223,12 @@ void Autopilot::Drive(float frameTime) {
     return;  // the press sets the steering target to where the car is
   }
   const engine::Vector3 pos = host->transform()->position();
-  GatherRoad(*runtime, pos.z);
+  GatherRoad(*runtime, *host, pos.z);
+  // Held up (wedged against a wall's end or between cars): whatever is there is in the way, so the
+  // car steers off its line until it runs freely again.
+  slowSeconds_ = host->velocity().z < kStalledSpeed ? slowSeconds_ + frameTime : 0.0f;
+  if (slowSeconds_ > kStalledSeconds)
+    road_.push_back({RoadThing::Kind::Hazard, pos.x, pos.z + 1.0f, LaneChooser::kCarHalfWidth});
   const float want = LaneChooser::Choose(pos.z, host->targetX(), road_);
   const float width = engine::ui::UIStage::Instance().screenSize().x;
   float stepPx = (want - host->targetX()) * width / kSteerUnitsPerScreen;
@@ -211,11 +245,13 @@ void Autopilot::Drive(float frameTime) {
   finger_.Move(fingerAt_);
 }
 
-void Autopilot::GatherRoad(const LevelRuntime& runtime, float hostZ) {
+void Autopilot::GatherRoad(const LevelRuntime& runtime, const CarHost& host, float hostZ) {
   road_.clear();
-  for (const engine::Handle<MapProps>& handle : runtime.activateds) {
+  // Every prop of the layout, not only the woken ones: props that stay for good (ramps) leave the
+  // woken list at once, and a player sees what lies ahead before it wakes.
+  for (const engine::Handle<MapProps>& handle : runtime.mapPropss) {
     const MapProps* prop = handle.Get();
-    if (!prop) continue;
+    if (!prop || !prop->gameObject()->activeInHierarchy()) continue;
     const std::optional<RoadThing::Kind> kind = KindOf(prop->type());
     if (!kind) continue;
     const engine::Vector3 at = prop->transform()->position();
@@ -238,12 +274,23 @@ void Autopilot::GatherRoad(const LevelRuntime& runtime, float hostZ) {
     }
     road_.push_back(thing);
   }
+  // A rival weaker than the car is rammed: the nose spikes finish it before its rear guns matter.
+  // Stronger ones are overtaken. In robot form everything is rammed.
+  const float ownHp = static_cast<float>(host.hp());
+  const GunCone aim = WidestGun(host);
   for (const engine::Handle<Car>& handle : runtime.cars) {
     const Car* car = handle.Get();
     if (!car || car->isHost || car->IsDead()) continue;
     const engine::Vector3 at = car->transform()->position();
-    if (at.z < hostZ || at.z > hostZ + 30) continue;
-    road_.push_back({RoadThing::Kind::Rival, at.x, at.z, 1.2f});
+    if (at.z < hostZ - LaneChooser::kAlongside || at.z > hostZ + LaneChooser::kRivalLookAhead) continue;
+    RoadThing rival{RoadThing::Kind::Rival, at.x, at.z, LaneChooser::kCarHalfWidth};
+    rival.ram = host.isRobot || static_cast<float>(car->hp()) < kRamHpShare * ownHp;
+    const GunCone threat = WidestGun(*car);
+    rival.threatTan = threat.halfTan;
+    rival.threatRange = threat.range;
+    rival.aimTan = aim.halfTan;
+    rival.aimRange = aim.range;
+    road_.push_back(rival);
   }
 }
 

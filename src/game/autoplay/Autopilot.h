@@ -20,6 +20,7 @@
 
 namespace game {
 
+class CarHost;
 class LevelRuntime;
 
 class Autopilot {
@@ -52,7 +53,7 @@ class Autopilot {
   void CloseRace();
   void ActOnWindows(float frameTime);
   void Drive(float frameTime);
-  void GatherRoad(const LevelRuntime& runtime, float hostZ);
+  void GatherRoad(const LevelRuntime& runtime, const CarHost& host, float hostZ);
   bool PressButton(const std::string& path);
   void Lift();
   engine::Vector2 RoadPoint() const;
@@ -75,8 +76,8 @@ class Autopilot {
   FingerState fingerState_ = FingerState::Up;
   engine::Vector2 fingerAt_;
   bool releaseNextFrame_ = false;
-  float liftTimer_ = 0;     // seconds until the next voluntary lift
-  float liftedTimer_ = 0;   // seconds the finger stays up after a voluntary lift
+  float liftTimer_ = 0;    // seconds until the next voluntary lift
+  float liftedTimer_ = 0;  // seconds the finger stays up after a voluntary lift
 
   // Windows.
   std::string topWindow_;
@@ -86,6 +87,7 @@ class Autopilot {
   std::string reportedUnknown_;
 
   std::vector<RoadThing> road_;
+  float slowSeconds_ = 0;  // seconds the car has been crawling while it should drive
 };
 
 }  // namespace game

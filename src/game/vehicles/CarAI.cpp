@@ -1,5 +1,6 @@
 #include "game/vehicles/CarAI.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace game {
@@ -46,6 +48,10 @@ int MaskOf(const std::vector<std::string>& names, std::string_view owner) {
   }
   return known.empty() ? 0 : Utils::NameToLayer(known);
 }
+
+// Bit for bit: the probes' memo must hold only for exactly the same input.
+bool Same(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool Same(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 }  // namespace
 
@@ -175,15 +181,92 @@ float CarAI::rightTurnDistance() { return SideProbe(false, boxCastSize, castXMas
 float CarAI::leftCarBoundaryDistance() { return SideProbe(true, boxCastSize, castXBoundaryMask, false); }
 float CarAI::rightCarBoundaryDistance() { return SideProbe(false, boxCastSize, castXBoundaryMask, false); }
 
+bool CarAI::HostOutOfApproachReach(const Vector3& centre) {
+  if (!LevelRuntime::Instance) return false;
+  CarHost* host = LevelRuntime::Instance->host.Get();
+  if (!host) return false;
+  // The colliders of the player's car, listed again only when the scene's make-up changed, and their
+  // z span, kept while the physics world (and so every transform it reads) is the same.
+  struct Span {
+    const CarHost* host = nullptr;
+    uint64_t structure = 0, epoch = 0;
+    bool listed = false, spanned = false;
+    float lo = 0, hi = 0;
+    std::vector<engine::Collider*> colliders;
+  };
+  static Span span;
+  const uint64_t structure = engine::GameObject::structureChanges();
+  const uint64_t epoch = engine::PhysicsWorld::Instance().queryEpoch();
+  if (!span.listed || span.host != host || span.structure != structure) {
+    span.host = host;
+    span.structure = structure;
+    span.listed = true;
+    span.spanned = false;
+    span.colliders.clear();
+    host->gameObject()->GetComponentsInChildren(span.colliders, true);
+  }
+  if (!span.spanned || span.epoch != epoch) {
+    span.epoch = epoch;
+    span.spanned = true;
+    span.lo = std::numeric_limits<float>::max();
+    span.hi = std::numeric_limits<float>::lowest();
+    for (const engine::Collider* c : span.colliders) {
+      const engine::Bounds b = c->bounds();
+      span.lo = Mathf::Min(span.lo, b.min().z);
+      span.hi = Mathf::Max(span.hi, b.max().z);
+    }
+  }
+  if (span.lo > span.hi) return true;  // nothing of it can be hit
+  // The box sweeps sideways only, so its z span is fixed; the slack covers the sweep's tolerances.
+  constexpr float kSlack = 0.5f;
+  const float reach = kApproachProbeHalf.z + kSlack;
+  return span.hi < centre.z - reach || span.lo > centre.z + reach;
+}
+
 CarAI::Probes CarAI::ReadProbes() {
+  const float radar = radarCastDistance();
+  const bool anyCast = radar > 0 && (castApproachMask || castForwardMask || castXMask || castXBoundaryMask);
+  if (!anyCast) {
+    probeMemo_.valid = false;
+    return Probes{};
+  }
+  const Vector3 centre = boxCastSizeTrans ? boxCastSizeTrans->position() : transform()->position();
+  const Vector3 self = transform()->position();
+  // Bring the physics world up to date first, as the first cast would, so that its epoch says
+  // whether anything the casts see changed.
+  engine::PhysicsWorld& world = engine::PhysicsWorld::Instance();
+  world.SyncForQuery();
+  const uint64_t epoch = world.queryEpoch();
+  ProbeMemo& m = probeMemo_;
+  if (m.valid && m.epoch == epoch && Same(m.centre, centre) && Same(m.self, self) &&
+      Same(m.box, boxCastSize) && Same(m.radar, radar) && m.forwardMask == castForwardMask &&
+      m.xMask == castXMask && m.boundaryMask == castXBoundaryMask && m.approachMask == castApproachMask) {
+    return m.probes;
+  }
+
   Probes p;
-  p.leftApproach = leftApproachDistance();
-  p.rightApproach = rightApproachDistance();
+  const bool skip = HostOutOfApproachReach(centre);
+  if (!skip) {
+    p.leftApproach = leftApproachDistance();
+    p.rightApproach = rightApproachDistance();
+  }
   p.forward = forwardHitDistance();
   p.leftTurn = leftTurnDistance();
   p.rightTurn = rightTurnDistance();
   p.leftCarBoundary = leftCarBoundaryDistance();
   p.rightCarBoundary = rightCarBoundaryDistance();
+  // A cast that had to bring the world up to date again saw another world than the epoch says.
+  m = {world.queryEpoch() == epoch,
+       epoch,
+       centre,
+       self,
+       boxCastSize,
+       radar,
+       castForwardMask,
+       castXMask,
+       castXBoundaryMask,
+       castApproachMask,
+       p};
   return p;
 }
 

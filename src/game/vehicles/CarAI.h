@@ -2,6 +2,7 @@
 // A computer-driven car. Its target speed hangs on the player's car like a rubber band (it waits when
 // far ahead, keeps close when near and catches up from behind), and a small state machine steers it:
 // ram the player's car when alongside, swerve around what lies ahead, come back from the road edges.
+#include <cstdint>
 #include <limits>
 
 #include "game/data/LevelTables.h"
@@ -90,7 +91,21 @@ class CarAI : public Car {
 
  private:
   float SideProbe(bool left, const engine::Vector3& halfExtents, int mask, bool hostOnly);
+  // Whether the approach box at `centre` cannot reach the player's car, which is all it looks for.
+  static bool HostOutOfApproachReach(const engine::Vector3& centre);
   float radarCastDistance() const;
+
+  // The last probes and what they were read from: while the physics world and everything they depend
+  // on stay the same (frames without a physics step), reading them again gives the same values.
+  struct ProbeMemo {
+    bool valid = false;
+    uint64_t epoch = 0;
+    engine::Vector3 centre, self, box;
+    float radar = 0;
+    int forwardMask = 0, xMask = 0, boundaryMask = 0, approachMask = 0;
+    Probes probes;
+  };
+  ProbeMemo probeMemo_;
 };
 
 }  // namespace game

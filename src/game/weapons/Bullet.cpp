@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "game/core/Layers.h"
+#include "game/data/GameDataManager.h"
 #include "game/level/LevelRuntime.h"
 #include "game/res/ResHelper.h"
 #include "game/vehicles/Car.h"
@@ -38,11 +40,36 @@ engine::Transform* LevelNode() {
   return LevelRuntime::Instance ? LevelRuntime::Instance->transform() : nullptr;
 }
 
+// The table's row when `row` is it or matches it in all a shot reads of it.
+const BulletBean* TableRow(const BulletBean& row) {
+  const BulletBean* t = GameDataManager::Instance().BulletContainer.GetBean(row.id());
+  return t == &row ? t : nullptr;
+}
+const WeaponBean* TableRow(const WeaponBean& row) {
+  const WeaponBean* t = GameDataManager::Instance().WeaponContainer.GetBean(row.id());
+  if (!t) return nullptr;
+  if (t == &row) return t;
+  const float a = t->robotHurtAddRate(), b = row.robotHurtAddRate();
+  const bool same = t->hitSound() == row.hitSound() && t->hitEftPrefabPath() == row.hitEftPrefabPath() &&
+                    std::memcmp(&a, &b, sizeof a) == 0;
+  return same ? t : nullptr;
+}
+
 }  // namespace
+
+const BulletBean Bullet::kNoBullet{};
+const WeaponBean Bullet::kNoWeapon{};
 
 void Bullet::Init(const BulletBean& row, Weapon* owner, const Vector3& targetDir, bool robot, float add,
                   engine::Transform* fireNode, engine::GameObject* flash) {
-  cfg = row;
+  // A shot per gun every few frames: copying its rows would cost more than the rest of its set-up.
+  if (const BulletBean* t = TableRow(row)) {
+    cfg = t;
+    ownCfg_.reset();
+  } else {
+    ownCfg_ = std::make_unique<BulletBean>(row);
+    cfg = ownCfg_.get();
+  }
   weapon = owner;
   isRobot = robot;
   fireEft = flash;
@@ -51,22 +78,28 @@ void Bullet::Init(const BulletBean& row, Weapon* owner, const Vector3& targetDir
   isShowCase = car && car->isShowCase;
   isHost = owner && owner->isHost;
   if (owner) {
-    weaponCfg = owner->cfg;
-    weaponLevelCfg = owner->levelCfg;
+    if (const WeaponBean* t = TableRow(owner->cfg)) {
+      weaponCfg = t;
+      ownWeaponCfg_.reset();
+    } else {
+      ownWeaponCfg_ = std::make_unique<WeaponBean>(owner->cfg);
+      weaponCfg = ownWeaponCfg_.get();
+    }
+    levelEffectValue = owner->levelCfg.effectValue();
     initTarget = owner->target;
   }
   bulletParent = transform()->parent();
-  engine::Destroy(gameObject(), cfg.maxLifeTime());
+  engine::Destroy(gameObject(), cfg->maxLifeTime());
   if (initTarget) targetPos = initTarget->position();
   hurtAdd = add;
 
   const Vector3 carVel = car ? car->velocity() : Vector3::zero;
-  const float life = cfg.maxLifeTime();
-  switch (cfg.type()) {
+  const float life = cfg->maxLifeTime();
+  switch (cfg->type()) {
     case BulletType::Straight: {
       SetLayer(gameObject(), "Bullet");
       // The shot inherits the car's forward speed.
-      moveVec = targetDir.normalized() * cfg.speed() * life + Vector3(0, 0, carVel.z * life);
+      moveVec = targetDir.normalized() * cfg->speed() * life + Vector3(0, 0, carVel.z * life);
       if (targetDir.magnitude() > 1e-6f) transform()->SetRotation(Quaternion::LookRotation(targetDir));
       engine::Tweens::MoveBy(transform(), moveVec, life).SetEase(engine::Ease::Linear);
       SetTrigger(gameObject(), true);
@@ -79,7 +112,7 @@ void Bullet::Init(const BulletBean& row, Weapon* owner, const Vector3& targetDir
       SetLayer(gameObject(), "ShouLei");
       if (targetDir.magnitude() > 1e-6f) transform()->SetRotation(Quaternion::LookRotation(targetDir));
       if (auto* body = GetComponent<engine::Rigidbody>())
-        body->SetVelocity(targetDir.normalized() * cfg.speed() + Vector3(0, 0, carVel.z));
+        body->SetVelocity(targetDir.normalized() * cfg->speed() + Vector3(0, 0, carVel.z));
       SetTrigger(gameObject(), false);
       break;
     }
@@ -104,7 +137,7 @@ void Bullet::InitTracking(const Vector3& shooterVel) {
   Vector3 carVel = shooterVel;
   if (auto* body = tracked->GetComponent<engine::Rigidbody>()) carVel.z -= body->velocity().z;
   if (isShowCase) carVel = Vector3::zero;
-  traceVel = transform()->forward() * cfg.speed() + carVel;
+  traceVel = transform()->forward() * cfg->speed() + carVel;
 
   engine::GameObject* trace = engine::GameObject::Create("trace");
   trace->transform()->SetPosition(transform()->position());
@@ -131,16 +164,16 @@ void Bullet::InitBeam(engine::Transform* fireNode) {
     transform()->SetParent(fireNode, true);
     transform()->SetPosition(fireNode->position());
   }
-  if (!cfg.hitEftPrefabPath().empty())
-    lineBulletHitEft = ResHelper::PlayEffect(cfg.hitEftPrefabPath(), LevelNode(), transform()->position(),
-                                             cfg.maxLifeTime());
-  const float interval = cfg.lineBulletHurtInterval();
+  if (!cfg->hitEftPrefabPath().empty())
+    lineBulletHitEft = ResHelper::PlayEffect(cfg->hitEftPrefabPath(), LevelNode(), transform()->position(),
+                                             cfg->maxLifeTime());
+  const float interval = cfg->lineBulletHurtInterval();
   if (interval <= 0) {
-    engine::Log::Errorf("bullet {}: beam hurt interval {} is not positive", cfg.id(), interval);
+    engine::Log::Errorf("bullet {}: beam hurt interval {} is not positive", cfg->id(), interval);
     return;
   }
   // The small margin keeps e.g. 0.9 / 0.3 from rounding down to two hits.
-  const int count = static_cast<int>(cfg.maxLifeTime() / interval + 1e-4f);
+  const int count = static_cast<int>(cfg->maxLifeTime() / interval + 1e-4f);
   if (count <= 0) return;
   engine::Tweens::Repeat(gameObject(), interval, count, [self = engine::Handle<Bullet>(this)] {
     if (!self || self->isDestroy || !self->initTarget) return;
@@ -150,8 +183,8 @@ void Bullet::InitBeam(engine::Transform* fireNode) {
 
 void Bullet::Update() {
   if (isDestroy) return;
-  if (cfg.type() == BulletType::Tracking) UpdateTracking();
-  if (cfg.type() == BulletType::Line) UpdateBeam();
+  if (cfg->type() == BulletType::Tracking) UpdateTracking();
+  if (cfg->type() == BulletType::Line) UpdateBeam();
 }
 
 void Bullet::UpdateTracking() {
@@ -166,7 +199,7 @@ void Bullet::UpdateTracking() {
   }
   const Vector3 localTarget = follow->InverseTransformPoint(targetPos);
   const Vector3 desired = (localTarget - trace->localPosition()).normalized();
-  traceVel += (desired * cfg.speed() - traceVel) * engine::Mathf::Clamp01(7.0f * dt);
+  traceVel += (desired * cfg->speed() - traceVel) * engine::Mathf::Clamp01(7.0f * dt);
   trace->SetLocalPosition(trace->localPosition() + traceVel * dt);
 
   const float d = Vector3::Distance(trace->position(), targetPos);
@@ -210,30 +243,30 @@ void Bullet::UpdateBeam() {
 }
 
 void Bullet::OnTriggerEnter(engine::Collider* other) {
-  if (isDestroy || !other || cfg.type() == BulletType::Grenade) return;
+  if (isDestroy || !other || cfg->type() == BulletType::Grenade) return;
   Car* victim = other->GetComponentInParent<Car>();
   if (!victim || victim->isHost == isHost) return;
   Hurt(victim);
-  ResHelper::PlayEffect(cfg.hitEftPrefabPath(), transform()->position(), 1.5f);
+  ResHelper::PlayEffect(cfg->hitEftPrefabPath(), transform()->position(), 1.5f);
   engine::Tweens::Kill(gameObject());
   isDestroy = true;
   engine::Destroy(gameObject());
 }
 
 void Bullet::OnCollisionEnter(const engine::Collision& collision) {
-  if (isDestroy || cfg.type() != BulletType::Grenade || !collision.collider) return;
+  if (isDestroy || cfg->type() != BulletType::Grenade || !collision.collider) return;
   Car* victim = collision.collider->GetComponentInParent<Car>();
   if (!victim || victim->isHost == isHost) return;
   Hurt(victim);
-  if (victim->isHost && weaponCfg.hitSound() != 0) ResHelper::PlaySound(weaponCfg.hitSound());
-  ResHelper::PlayEffect(weaponCfg.hitEftPrefabPath(), transform()->position(), 1.5f);
+  if (victim->isHost && weaponCfg->hitSound() != 0) ResHelper::PlaySound(weaponCfg->hitSound());
+  ResHelper::PlayEffect(weaponCfg->hitEftPrefabPath(), transform()->position(), 1.5f);
   isDestroy = true;
   engine::Destroy(gameObject());
 }
 
 void Bullet::Hurt(Car* victim) {
-  const int damage = static_cast<int>((weaponLevelCfg.effectValue() + hurtAdd) *
-                                      (isRobot ? weaponCfg.robotHurtAddRate() : 1.0f));
+  const int damage =
+      static_cast<int>((levelEffectValue + hurtAdd) * (isRobot ? weaponCfg->robotHurtAddRate() : 1.0f));
   if (!victim || victim->IsDead()) return;
   const Vector3 victimPos = victim->transform()->position();
   const engine::Handle<Car> victimHandle(victim);

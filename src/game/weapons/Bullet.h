@@ -3,6 +3,8 @@
 // tween, a tracking missile that spirals towards its target along a node riding the track, a grenade
 // thrown as a physical body, or a beam from the muzzle to the target that hurts at a fixed interval.
 // Hits only cars of the other side.
+#include <memory>
+
 #include "game/data/VehicleTables.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
@@ -23,9 +25,11 @@ class Weapon;
 class Bullet : public engine::Component {
  public:
   engine::Handle<Weapon> weapon;
-  BulletBean cfg;
-  WeaponBean weaponCfg;
-  WeaponLevelBean weaponLevelCfg;
+  // The shot's rows, never null: the table's own rows (which never change once loaded) where they are
+  // what the shot was given, else copies kept by the bullet. Until Init, empty rows.
+  const BulletBean* cfg = &kNoBullet;
+  const WeaponBean* weaponCfg = &kNoWeapon;
+  float levelEffectValue = 0;  // the weapon level's damage at the shot
   bool isHost = false;
   engine::Vector3 moveVec;  // straight shots' whole travel
   bool isRobot = false;
@@ -57,6 +61,10 @@ class Bullet : public engine::Component {
   void OnDestroy() override;
 
  private:
+  static const BulletBean kNoBullet;
+  static const WeaponBean kNoWeapon;
+  std::unique_ptr<BulletBean> ownCfg_;
+  std::unique_ptr<WeaponBean> ownWeaponCfg_;
   void InitTracking(const engine::Vector3& carVel);
   void InitBeam(engine::Transform* fireNode);
   void UpdateTracking();

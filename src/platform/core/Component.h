@@ -9,6 +9,7 @@
 //   OnDestroy    once, when it or its object is destroyed
 // Inactive objects and disabled components get no FixedUpdate/Update/LateUpdate. The contact and
 // camera hooks are raised by the physics and render layers.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,6 +91,10 @@ class Component : public Object {
   bool live_ = false;  // OnEnable delivered and OnDisable not yet
   bool destroying_ = false;
   bool queuedForStart_ = false;
+  // Which of FixedUpdate, Update and LateUpdate (bits 0..2) the type overrides: the engine walks
+  // only those components for each. All three unless known.
+  uint8_t hookMask_ = 0b111;
+  int hookIndex_[3] = {-1, -1, -1};  // place in the engine's list of each hook, -1 when not listed
 };
 
 }  // namespace engine

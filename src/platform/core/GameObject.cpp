@@ -10,7 +10,7 @@ namespace engine {
 using detail::World;
 
 GameObject::GameObject(std::string name) : name_(std::move(name)) {}
-GameObject::~GameObject() = default;
+GameObject::~GameObject() { lookup_ = {}; }
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
   return World::Get().CreateObject(std::move(name), parent);

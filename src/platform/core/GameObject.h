@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: name, active flag, layer, tag, one Transform and a list of components. Created
 // with GameObject::Create and owned by the engine; hold Handle<GameObject> across frames.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -44,6 +45,10 @@ class GameObject final : public Object {
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
+  // Scene-wide count of changes to what sits where: a component added or removed, an object created,
+  // reparented or destroyed. While it stays the same, a list of the components below an object holds.
+  static uint64_t structureChanges() { return structureChanges_; }
+
   // Marked by DontDestroyOnLoad (set on the root).
   bool isPersistent() const { return persistent_; }
   // Destroy() was called and the object dies at the end of the frame or at its delay.
@@ -57,6 +62,7 @@ class GameObject final : public Object {
     static_assert(!std::is_same_v<T, Transform>, "every GameObject already has its Transform");
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* p = c.get();
+    p->Component::hookMask_ = HookMaskOf<T>();
     return AttachComponent(std::move(c)) ? p : nullptr;
   }
   // By registered type name (ComponentRegistry); null and logged when the name is unknown.
@@ -64,9 +70,16 @@ class GameObject final : public Object {
 
   template <class T>
   T* GetComponent() const {
+    // Game code asks the same few objects for the same few types every frame; the answer (absent
+    // included) is kept until the component list changes.
+    const void* key = &kTypeKey<T>;
+    for (const LookupEntry& e : lookup_)
+      if (e.key == key) return static_cast<T*>(e.found);
+    T* found = nullptr;
     for (const auto& c : components_)
-      if (T* p = dynamic_cast<T*>(c.get())) return p;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(c.get()))) break;
+    Remember(key, found);
+    return found;
   }
   // By registered type name; null when absent or the name is unknown.
   Component* GetComponent(std::string_view typeName) const;
@@ -136,6 +149,50 @@ class GameObject final : public Object {
   GameObject* childObject(int index) const;
   GameObject* parentObject() const;
 
+  template <class T>
+  static constexpr char kTypeKey = 0;  // its address names T
+  // A hook T does not override resolves to Component's own; one it cannot name (hidden, overloaded)
+  // counts as overridden.
+  template <class T>
+  static constexpr uint8_t HookMaskOf() {
+    using Hook = void (Component::*)();
+    uint8_t mask = 0;
+    if constexpr (requires { &T::FixedUpdate; }) {
+      if (!std::is_same_v<decltype(&T::FixedUpdate), Hook>) mask |= 1;
+    } else {
+      mask |= 1;
+    }
+    if constexpr (requires { &T::Update; }) {
+      if (!std::is_same_v<decltype(&T::Update), Hook>) mask |= 2;
+    } else {
+      mask |= 2;
+    }
+    if constexpr (requires { &T::LateUpdate; }) {
+      if (!std::is_same_v<decltype(&T::LateUpdate), Hook>) mask |= 4;
+    } else {
+      mask |= 4;
+    }
+    return mask;
+  }
+  template <class T>
+  void Remember(const void* key, T* found) const {
+    lookup_[lookupNext_] = {key, const_cast<std::remove_const_t<T>*>(found)};
+    lookupNext_ = static_cast<uint8_t>((lookupNext_ + 1) % kLookupSlots);
+  }
+  // The component list changed: every kept answer may be wrong.
+  void ComponentsChanged() {
+    lookup_ = {};
+    ++structureChanges_;
+  }
+
+  struct LookupEntry {
+    const void* key = nullptr;
+    void* found = nullptr;
+  };
+  static constexpr int kLookupSlots = 4;
+  mutable std::array<LookupEntry, kLookupSlots> lookup_{};
+  mutable uint8_t lookupNext_ = 0;
+  inline static uint64_t structureChanges_ = 0;
   std::string name_;
   std::string tag_ = "Untagged";
   Transform* transform_ = nullptr;

@@ -59,6 +59,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   }
   World::Get().RemoveFromParentList(*this);
   parent_ = newParent;
+  ++GameObject::structureChanges_;
   if (newParent)
     newParent->children_.push_back(this);
   else

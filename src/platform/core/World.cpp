@@ -1,6 +1,7 @@
 #include "platform/core/detail/World.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -16,12 +17,42 @@ void CollectSubtree(GameObject& go, std::vector<GameObject*>& out) {
   for (Transform* child : go.transform()->children()) CollectSubtree(*child->gameObject(), out);
 }
 
-std::vector<Handle<Component>> ComponentHandles(const GameObject& go) {
-  std::vector<Handle<Component>> out;
-  out.reserve(static_cast<size_t>(go.componentCount()));
+void ComponentHandles(const GameObject& go, std::vector<Handle<Component>>& out) {
+  out.clear();
   for (int i = 0; i < go.componentCount(); ++i) out.emplace_back(go.GetComponentAt(i));
-  return out;
 }
+
+// Working lists of the hierarchy walks, kept between calls so a walk allocates nothing once warm. A
+// hook run by a walk may start another walk, which takes the next set (deque: earlier sets stay put).
+struct WalkLists {
+  std::vector<Handle<GameObject>> objects;
+  std::vector<Handle<Component>> components;
+  std::vector<GameObject*> nodes;
+};
+std::deque<WalkLists>& WalkListsPool() {
+  static auto* pool = new std::deque<WalkLists>();  // never destroyed, like the world
+  return *pool;
+}
+size_t g_walkDepth = 0;
+
+class WalkScope {
+ public:
+  WalkScope() {
+    std::deque<WalkLists>& pool = WalkListsPool();
+    if (pool.size() <= g_walkDepth) pool.emplace_back();
+    lists_ = &pool[g_walkDepth++];
+    lists_->objects.clear();
+    lists_->components.clear();
+    lists_->nodes.clear();
+  }
+  ~WalkScope() { --g_walkDepth; }
+  WalkScope(const WalkScope&) = delete;
+  WalkScope& operator=(const WalkScope&) = delete;
+  WalkLists& lists() { return *lists_; }
+
+ private:
+  WalkLists* lists_;
+};
 }  // namespace
 
 World& World::Get() {
@@ -75,8 +106,11 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
   t->gameObject_ = go;
   t->awoken_ = true;
   go->transform_ = t.get();
+  // Most objects get a few components; one allocation for the list instead of one per doubling.
+  go->components_.reserve(4);
   go->components_.push_back(std::move(t));
 
+  ++GameObject::structureChanges_;
   if (parent) {
     go->transform_->parent_ = parent;
     parent->children_.push_back(go->transform_);
@@ -95,8 +129,14 @@ bool World::Attach(GameObject& go, std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->gameObject_ = &go;
   go.components_.push_back(std::move(component));
+  go.ComponentsChanged();
   c->listIndex_ = static_cast<int>(behaviours.size());
   behaviours.push_back(c);
+  for (size_t h = 0; h < hookLists.size(); ++h)
+    if (c->hookMask_ & (1u << h)) {
+      c->hookIndex_[h] = static_cast<int>(hookLists[h].size());
+      hookLists[h].push_back(c);
+    }
   c->queuedForStart_ = true;
   pendingStart.emplace_back(c);
 
@@ -115,6 +155,7 @@ void World::UpdateLive(Component& c) {
       c.awoken_ && c.enabled_ && !c.destroying_ && c.gameObject_ && c.gameObject_->activeInHierarchy_;
   if (want == c.live_) return;
   c.live_ = want;
+  if (want) ++liveChanges;
   HookGuard guard;
   if (want)
     c.OnEnable();
@@ -134,7 +175,8 @@ void World::MarkPersistent(GameObject& go) {
 }
 
 void World::RefreshActive(GameObject& top) {
-  std::vector<Handle<GameObject>> changed;
+  WalkScope scope;
+  std::vector<Handle<GameObject>>& changed = scope.lists().objects;
   // An unchanged node keeps its whole subtree unchanged, so the walk stops there.
   auto walk = [&](auto& self, GameObject& g, bool parentActive) -> void {
     const bool now = g.activeSelf_ && parentActive;
@@ -151,7 +193,9 @@ void World::RefreshActive(GameObject& top) {
     GameObject* start = hg.Get();
     if (!start) continue;
     // Hooks of earlier objects may have changed anything, so each step reads the current state.
-    for (const Handle<Component>& hc : ComponentHandles(*start)) {
+    std::vector<Handle<Component>>& comps = scope.lists().components;
+    ComponentHandles(*start, comps);
+    for (const Handle<Component>& hc : comps) {
       GameObject* g = hg.Get();
       Component* c = hc.Get();
       if (!g || !c || c->gameObject_ != g || c == g->transform_) continue;
@@ -192,11 +236,12 @@ void World::DestroyNow(Object* obj) {
 void World::DestroyObjectNow(GameObject& top) {
   if (top.destroying_) return;
   // While its hooks run the subtree is frozen: no reparenting in or out, no new components.
-  std::vector<GameObject*> nodes;
+  WalkScope scope;
+  std::vector<GameObject*>& nodes = scope.lists().nodes;
   CollectSubtree(top, nodes);
   for (GameObject* g : nodes) g->destroying_ = true;
 
-  std::vector<Handle<Component>> comps;
+  std::vector<Handle<Component>>& comps = scope.lists().components;
   for (GameObject* g : nodes)
     for (auto& c : g->components_)
       if (c.get() != g->transform_) comps.emplace_back(c.get());
@@ -213,15 +258,12 @@ void World::DestroyObjectNow(GameObject& top) {
   }
 
   // Hooks may have destroyed components of the subtree; what is left dies now.
+  ++GameObject::structureChanges_;
   RemoveFromParentList(*top.transform_);
   top.transform_->parent_ = nullptr;
   for (GameObject* g : nodes) {
     for (auto& c : g->components_) {
-      if (c->listIndex_ >= 0) {
-        behaviours[static_cast<size_t>(c->listIndex_)] = nullptr;
-        c->listIndex_ = -1;
-        ++behaviourHoles;
-      }
+      Unlist(*c);
       ReleaseSlot(*c);
     }
     ReleaseSlot(*g);
@@ -248,11 +290,7 @@ void World::DestroyComponentNow(Component& c) {
     if (h && c.awoken_) c.OnDestroy();
   }
   if (!h) return;  // its object went with it
-  if (c.listIndex_ >= 0) {
-    behaviours[static_cast<size_t>(c.listIndex_)] = nullptr;
-    c.listIndex_ = -1;
-    ++behaviourHoles;
-  }
+  Unlist(c);
   ReleaseSlot(c);
   if (!go) return;
   auto& list = go->components_;
@@ -260,6 +298,7 @@ void World::DestroyComponentNow(Component& c) {
     if (it->get() == &c) {
       zombies.push_back(std::move(*it));
       list.erase(it);
+      go->ComponentsChanged();
       break;
     }
   }
@@ -298,6 +337,20 @@ void World::FreeZombies() {
     std::vector<std::unique_ptr<Object>> doomed;
     doomed.swap(zombies);
     doomed.clear();
+    // Objects die every frame: keep the list's storage unless destructors queued more meanwhile.
+    if (zombies.empty()) zombies.swap(doomed);
+  }
+}
+
+void World::Unlist(Component& c) {
+  if (c.listIndex_ < 0) return;
+  behaviours[static_cast<size_t>(c.listIndex_)] = nullptr;
+  c.listIndex_ = -1;
+  ++behaviourHoles;
+  for (size_t h = 0; h < hookLists.size(); ++h) {
+    if (c.hookIndex_[h] < 0) continue;
+    hookLists[h][static_cast<size_t>(c.hookIndex_[h])] = nullptr;
+    c.hookIndex_[h] = -1;
   }
 }
 
@@ -311,15 +364,28 @@ void World::CompactBehaviours() {
     behaviours[w++] = c;
   }
   behaviours.resize(w);
+  for (size_t h = 0; h < hookLists.size(); ++h) {
+    auto& list = hookLists[h];
+    size_t k = 0;
+    for (size_t r = 0; r < list.size(); ++r) {
+      Component* c = list[r];
+      if (!c) continue;
+      c->hookIndex_[h] = static_cast<int>(k);
+      list[k++] = c;
+    }
+    list.resize(k);
+  }
   behaviourHoles = 0;
 }
 
 void World::RunHook(Hook hook) {
   HookGuard guard;
   // Components added during the walk are not visited; destroyed ones leave a null.
-  const size_t n = behaviours.size();
+  // Only components whose type overrides the hook are listed; the order is the update order.
+  const auto& list = hookLists[static_cast<size_t>(hook)];
+  const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = behaviours[i];
+    Component* c = list[i];
     if (!c || !c->live_ || !c->started_) continue;
     switch (hook) {
       case Hook::FixedUpdate:
@@ -336,7 +402,9 @@ void World::RunHook(Hook hook) {
 }
 
 void World::RunStarts() {
-  if (pendingStart.empty()) return;
+  // A queued component that was not live when last walked can only start once one turned live since.
+  if (pendingStart.empty() || liveChanges == startsSeen) return;
+  startsSeen = liveChanges;
   HookGuard guard;
   size_t w = 0;
   // Starts may add components; they are appended and handled in this same walk.

@@ -233,7 +233,7 @@ TEST_F(CarContentTest, EveryWeaponFiresOnTheDisplayCar) {
         engine::Engine::RunFrame(kStep);
         for (GameObject* root : engine::Scene::Active().GetRootGameObjects())
           for (game::Bullet* bullet : root->GetComponentsInChildren<game::Bullet>(false))
-            fired.insert(bullet->cfg.id());
+            fired.insert(bullet->cfg->id());
       }
       EXPECT_EQ(fired, expected);
       EXPECT_TRUE(cap.Errors().empty()) << FirstError(cap);

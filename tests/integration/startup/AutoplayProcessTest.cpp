@@ -60,11 +60,11 @@ TEST(AutoplayProcess, RacesPrintTheirLinesAndTheSaveAndLogsAgree) {
   ASSERT_EQ(first.exitCode, 0) << "see " << (root / "autoplay.log");
   const long long startCoins = testsupport::Prefs(data / "prefs.sqlite").Int("item_2").value_or(0);
 
-  const AutoplayRun run = Autoplay(data, 3, 7);
+  const AutoplayRun run = Autoplay(data, 5, 7);
   ASSERT_EQ(run.exitCode, 0) << "see " << (root / "autoplay.log");
-  ASSERT_EQ(run.races.size(), 3u);
+  ASSERT_EQ(run.races.size(), 5u);
   ASSERT_TRUE(run.summary.is_object());
-  EXPECT_EQ(run.summary["races"], 3);
+  EXPECT_EQ(run.summary["races"], 5);
 
   long long coins = 0;
   int passed = 0;

@@ -1,4 +1,5 @@
 // The computer car's steering states and the probes they read.
+#include "game/level/LevelRuntime.h"
 #include "game/vehicles/CarAI.h"
 #include "game/vehicles/CarHost.h"
 #include "platform/core/Log.h"
@@ -356,6 +357,43 @@ TEST_F(ProbeTest, ProbesMeasureTheRoomAroundTheCar) {
   EXPECT_EQ(far.forward, CarAI::kNoHit);
   EXPECT_EQ(far.leftApproach, CarAI::kNoHit);
   EXPECT_EQ(far.rightTurn, CarAI::kNoHit);
+}
+
+TEST_F(ProbeTest, ApproachProbesSkippedOnlyWhenThePlayersCarIsOutOfReach) {
+  engine::Physics::SetGravity({0, 0, 0});
+  game::CarAIBean row;
+  row.m_radarCastDistance = 20;
+  auto* runtime = engine::GameObject::Create("LevelRoot")->AddComponent<game::LevelRuntime>();
+  // The player's car on the left, 4 long; the approach box reaches 10 in z either way.
+  engine::GameObject* hostBody = Body({-3, 1, 0});
+  runtime->host = hostBody->AddComponent<game::CarHost>();
+  CarAI* ai = MakeCar<CarAI>({0, 0.4f, 0});
+  ai->aiCfg = &row;
+  ai->boxCastSizeTrans = ai->transform()->Find("trunk")->Find("boxCastSize");
+  ai->boxCastSize = {0.9f, 0.5f, 2};
+  ai->InitMasks();
+  struct Case {
+    const char* name;
+    float hostZ;
+    bool seen;
+  };
+  const Case cases[] = {
+      {"level", 0, true},         {"its nose just inside the box", 11.9f, true},
+      {"far ahead", 30, false},   {"its tail just inside, behind", -11.9f, true},
+      {"far behind", -30, false}, {"back beside it", 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hostBody->transform()->SetPosition({-3, 1, c.hostZ});
+    const CarAI::Probes p = ai->ReadProbes();
+    // Reading again without any change gives the same; the single cast is the reference.
+    const CarAI::Probes again = ai->ReadProbes();
+    const float cast = ai->leftApproachDistance();
+    EXPECT_EQ(p.leftApproach, cast);
+    EXPECT_EQ(again.leftApproach, cast);
+    EXPECT_EQ(p.leftApproach != CarAI::kNoHit, c.seen);
+    EXPECT_EQ(p.rightApproach, CarAI::kNoHit);
+  }
 }
 
 }  // namespace

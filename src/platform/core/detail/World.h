@@ -2,6 +2,7 @@
 // Engine-internal state behind GameObject, Component, Transform, Scene, Time and Engine. Not part
 // of the public API: include only from src/platform/core.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,8 @@ class World {
   void FreeZombiesIfIdle();
   void FreeZombies();
   void CompactBehaviours();
+  // Takes a destroyed component out of the update lists.
+  void Unlist(Component& c);
 
   // --- frame ---
   enum class Hook { FixedUpdate, Update, LateUpdate };
@@ -79,6 +82,12 @@ class World {
   std::vector<std::unique_ptr<Object>> zombies;  // destroyed, memory kept until a safe point
   std::vector<Component*> behaviours;            // update order; null where destroyed
   size_t behaviourHoles = 0;
+  // Per hook (FixedUpdate, Update, LateUpdate), the listed components whose type overrides it, in
+  // update order; null where destroyed.
+  std::array<std::vector<Component*>, 3> hookLists;
+  // Counts components becoming enabled-and-active; Start walks only when it moved.
+  uint64_t liveChanges = 0;
+  uint64_t startsSeen = UINT64_MAX;
   std::vector<Handle<Component>> pendingStart;
   struct PendingDestroy {
     Handle<Object> target;
