@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RayTest.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace engine {
@@ -110,15 +110,27 @@ struct SweepHit {
 // strictly nearer).
 struct RecordSweep : btCollisionWorld::ConvexResultCallback {
   RecordSweep(std::vector<SweepHit>& hits, int32_t mask, bool triggers,
-              const std::vector<const btCollisionObject*>& skip)
-      : hits(hits), mask(mask), triggers(triggers), skip(skip) {
+              const std::vector<const btCollisionObject*>& skip, const WorldBox& box, const btVector3& move)
+      : hits(hits), mask(mask), triggers(triggers), skip(skip), box(box), move(move) {
     hits.clear();
   }
+  // Boxes (nearly everything on a road) are swept exactly here, in the order Bullet offers them;
+  // Bullet's own sweep runs only for other shapes.
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    if (std::find(skip.begin(), skip.end(), static_cast<const btCollisionObject*>(proxy->m_clientObject)) !=
-        skip.end())
-      return false;
-    return Accept(proxy, mask, triggers);
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (std::find(skip.begin(), skip.end(), object) != skip.end()) return false;
+    if (!Accept(proxy, mask, triggers)) return false;
+    WorldBox parts[kMaxObjectBoxes];
+    int child[kMaxObjectBoxes];
+    int count = 0;
+    if (!ObjectBoxes(*object, parts, child, count)) return true;
+    for (int i = 0; i < count; ++i) {
+      btScalar fraction;
+      btVector3 normal, point;
+      if (SweepBoxes(box, move, parts[i], fraction, normal, point))
+        hits.push_back({object, child[i], fraction, point, normal});
+    }
+    return false;
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
     const btVector3 normal =
@@ -132,6 +144,8 @@ struct RecordSweep : btCollisionWorld::ConvexResultCallback {
   int32_t mask;
   bool triggers;
   const std::vector<const btCollisionObject*>& skip;
+  WorldBox box;
+  btVector3 move;
 };
 
 // A car probes around it with a few boxes per frame, from the same start box in several directions
@@ -214,14 +228,9 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
   PhysicsWorld& w = PhysicsWorld::Instance();
   w.SyncForQuery();
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-  ClosestRay gjk(from, to, layerMask, WantTriggers(triggers));
-  w.bulletWorld()->rayTest(from, to, gjk);
-  ClosestRay plain(from, to, layerMask, WantTriggers(triggers), false);
-  const ClosestRay* cb = &gjk;
-  if (!gjk.hasHit()) {
-    w.bulletWorld()->rayTest(from, to, plain);
-    cb = &plain;
-  }
+  ClosestRay ray(from, to, layerMask, WantTriggers(triggers));
+  RayTest(*w.bulletWorld(), from, to, ray);
+  const ClosestRay* cb = &ray;
   if (!cb->hasHit()) return false;
   Fill(hit, cb->m_collisionObject, cb->child, cb->m_hitPointWorld, cb->m_hitNormalWorld,
        static_cast<float>(cb->m_closestHitFraction) * length);
@@ -244,20 +253,14 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
   PhysicsWorld& w = PhysicsWorld::Instance();
   w.SyncForQuery();
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-  AllRays cb(from, to, layerMask, WantTriggers(triggers));
-  w.bulletWorld()->rayTest(from, to, cb);
-  AllRays fallback(from, to, layerMask, WantTriggers(triggers), false);
-  w.bulletWorld()->rayTest(from, to, fallback);
-  std::set<std::pair<const btCollisionObject*, int>> seen;
-  for (const AllRays* rays : {&cb, &fallback}) {
-    for (int i = 0; i < rays->m_collisionObjects.size(); ++i) {
-      const int child = i < static_cast<int>(rays->children.size()) ? rays->children[i] : -1;
-      if (!seen.insert({rays->m_collisionObjects[i], child}).second) continue;  // the GJK hit is kept
-      RaycastHit hit;
-      Fill(hit, rays->m_collisionObjects[i], child, rays->m_hitPointWorld[i], rays->m_hitNormalWorld[i],
-           static_cast<float>(rays->m_hitFractions[i]) * length);
-      out.push_back(hit);
-    }
+  AllRays rays(from, to, layerMask, WantTriggers(triggers));
+  RayTest(*w.bulletWorld(), from, to, rays);
+  for (int i = 0; i < rays.m_collisionObjects.size(); ++i) {
+    const int child = i < static_cast<int>(rays.children.size()) ? rays.children[i] : -1;
+    RaycastHit hit;
+    Fill(hit, rays.m_collisionObjects[i], child, rays.m_hitPointWorld[i], rays.m_hitNormalWorld[i],
+         static_cast<float>(rays.m_hitFractions[i]) * length);
+    out.push_back(hit);
   }
   std::stable_sort(out.begin(), out.end(),
                    [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
@@ -304,9 +307,19 @@ bool Physics::BoxCast(const Vector3& center, const Vector3& halfExtents, const V
     auto it =
         std::find_if(start->tested.begin(), start->tested.end(), [o](const auto& t) { return t.first == o; });
     if (it == start->tested.end()) {
-      StartOverlap test;
-      w.bulletWorld()->contactPairTest(&probe, const_cast<btCollisionObject*>(o), test);
-      start->tested.emplace_back(o, test.overlaps);
+      WorldBox parts[kMaxObjectBoxes];
+      int child[kMaxObjectBoxes];
+      int count = 0;
+      bool overlaps = false;
+      if (ObjectBoxes(*o, parts, child, count)) {
+        const WorldBox probeBox{from.getOrigin(), from.getBasis(), box.getHalfExtentsWithMargin()};
+        for (int i = 0; i < count && !overlaps; ++i) overlaps = BoxesOverlap(probeBox, parts[i]);
+      } else {
+        StartOverlap test;
+        w.bulletWorld()->contactPairTest(&probe, const_cast<btCollisionObject*>(o), test);
+        overlaps = test.overlaps;
+      }
+      start->tested.emplace_back(o, overlaps);
       it = start->tested.end() - 1;
     }
     if (it->second) memos.overlapping.push_back(o);
@@ -326,7 +339,8 @@ bool Physics::BoxCast(const Vector3& center, const Vector3& halfExtents, const V
     sweep->to = to.getOrigin();
     sweep->mask = layerMask;
     sweep->triggers = wantTriggers;
-    RecordSweep cb(sweep->hits, layerMask, wantTriggers, memos.overlapping);
+    const WorldBox swept{from.getOrigin(), from.getBasis(), box.getHalfExtentsWithMargin()};
+    RecordSweep cb(sweep->hits, layerMask, wantTriggers, memos.overlapping, swept, to.getOrigin() - from.getOrigin());
     w.bulletWorld()->convexSweepTest(&box, from, to, cb, 0.0f);
   }
   const SweepHit* best = nullptr;

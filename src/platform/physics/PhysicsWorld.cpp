@@ -134,6 +134,7 @@ btScalar Volume(const btCollisionShape* shape) {
 
 }  // namespace
 
+
 struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
@@ -160,6 +161,12 @@ struct PhysicsWorld::Impl {
   };
   std::vector<Event> events;  // a dispatch uses a prefix; the rest wait with their buffers
   std::vector<WheelCollider*> wheelScratch;
+  // Static objects code moved since the last Bullet step; they sleep again after it.
+  std::vector<btCollisionObject*> wokenStatics;
+  void PutStaticsToSleep() {
+    for (btCollisionObject* o : wokenStatics) o->setActivationState(ISLAND_SLEEPING);
+    wokenStatics.clear();
+  }
   DeliverScratch deliverScratch;
   int layersRevision = -1;
 
@@ -186,6 +193,10 @@ struct PhysicsWorld::Impl {
   Impl() {
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(ToBt(gravity));
+    // Bullet would refresh every object's bounds each step, and a static object whose bounds are
+    // set leaves the broadphase's fixed tree for the moving one. Only active objects are refreshed:
+    // static colliders sleep, and the sync refreshes the ones code moved.
+    world.setForceUpdateAllAabbs(false);
   }
 };
 
@@ -340,6 +351,7 @@ void PhysicsWorld::WakeTouching(const btCollisionObject* object) {
 void PhysicsWorld::Detach(Collider* c) {
   Impl& m = *impl_;
   if (c->object_) {
+    std::erase(m.wokenStatics, c->object_.get());
     m.world.removeCollisionObject(c->object_.get());
     c->object_.reset();
   }
@@ -397,6 +409,9 @@ void PhysicsWorld::Place(Collider* c) {
     c->rider_ = rb;
   } else {
     flags |= btCollisionObject::CF_STATIC_OBJECT;
+    // Asleep, as Bullet keeps its own static bodies: no bounds refresh and no pair work against
+    // sleeping bodies. A move by code wakes it for one step (see SyncColliderObjects).
+    obj->setActivationState(ISLAND_SLEEPING);
   }
   obj->setCollisionFlags(flags);
   obj->setWorldTransform(btTransform(ToBt(t->rotation()), ToBt(ColliderWorldCenter(c, c->ShapeCenter()))));
@@ -542,8 +557,14 @@ void PhysicsWorld::SyncColliderObjects() {
     Vector3 p = t->position();
     Quaternion q = t->rotation();
     if (Same(p, c->syncedPosition_) && Same(q, c->syncedRotation_)) continue;
-    c->object_->setWorldTransform(btTransform(ToBt(q), ToBt(ColliderWorldCenter(c, c->ShapeCenter()))));
-    m.world.updateSingleAabb(c->object_.get());
+    btCollisionObject* o = c->object_.get();
+    o->setWorldTransform(btTransform(ToBt(q), ToBt(ColliderWorldCenter(c, c->ShapeCenter()))));
+    m.world.updateSingleAabb(o);
+    // A static object moved onto sleeping bodies must still meet them in the next step.
+    if (o->getActivationState() == ISLAND_SLEEPING) {
+      o->setActivationState(ACTIVE_TAG);
+      m.wokenStatics.push_back(o);
+    }
     c->syncedPosition_ = p;
     c->syncedRotation_ = q;
   }
@@ -631,6 +652,7 @@ void PhysicsWorld::Step(float dt) {
   if (n == 1) {
     for (WheelCollider* w : wheels) w->Simulate(dt);
     if (dt > 0.0f) m.world.stepSimulation(dt, 0);
+    m.PutStaticsToSleep();
     WriteBack(true);
     CollectContacts();
     return;
@@ -679,6 +701,7 @@ void PhysicsWorld::Step(float dt) {
     }
     for (WheelCollider* w : wheels) w->Simulate(h);
     m.world.stepSimulation(h, 0);
+    m.PutStaticsToSleep();
     const bool last = i == n - 1;
     WriteBack(last);
     // The next sub-step's wheels cast from where the bodies are now, and what rides on them follows.
