@@ -110,8 +110,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<game::AutoplaySession> autoplay;
     if (options.autoplay) {
       // The race lines are the only thing on standard output; the log goes to standard error.
-      autoplay = std::make_unique<game::AutoplaySession>(
-          options.levels, std::make_unique<game::InputStateFinger>(), stdout);
+      autoplay = std::make_unique<game::AutoplaySession>(options.levels,
+                                                         std::make_unique<game::InputStateFinger>(), stdout);
       driver.SetBeforeFrame([&](int) { autoplay->BeforeFrame(headless.frameTime); });
     } else if (headless.maxFrames == 0 && headless.maxSeconds == 0.0f && !windowed) {
       engine::Log::Info("headless run without --frames or --seconds: runs until the game quits");

@@ -14,7 +14,7 @@ struct RaceRecord {
   int kills = 0;
   double duration = 0;  // seconds of game time the race ran
   int rebirths = 0;
-  int64_t coins = 0;     // what the race paid into the archive
+  int64_t coins = 0;  // what the race paid into the archive
   int64_t diamonds = 0;
   int64_t frames = 0;
 };

@@ -31,8 +31,12 @@ namespace fs = std::filesystem;
 enum class Kind { Prefab, Material, Texture, Sound, Layout };
 
 // Resources the game's code names by fixed path.
-constexpr const char* kGamePrefabs[] = {"LevelRoot", "Effect/Explode/Explode", "Effect/ITO/baozha",
-                                        "Effect/ITO/pengzhuang", "Effect/ITO/hurtsmoke", "Input/GestureRecognizer"};
+constexpr const char* kGamePrefabs[] = {"LevelRoot",
+                                        "Effect/Explode/Explode",
+                                        "Effect/ITO/baozha",
+                                        "Effect/ITO/pengzhuang",
+                                        "Effect/ITO/hurtsmoke",
+                                        "Input/GestureRecognizer"};
 constexpr const char* kGameFile = "roadbrawl";
 constexpr const char* kTablesFile = "ResEx/data.bytes";
 

@@ -16,7 +16,7 @@ struct CommandLine {
   unsigned long long seed = 1;
   std::string dataDir;     // empty = the default data directory
   std::string contentDir;  // empty = "content" beside the executable
-  bool autoplay = false;  // headless only: the autopilot plays `levels` races
+  bool autoplay = false;   // headless only: the autopilot plays `levels` races
   int levels = 1;
   bool checkContent = false;
   std::vector<std::string> allowMissing;  // resource path prefixes the content check may miss

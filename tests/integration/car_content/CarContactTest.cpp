@@ -10,8 +10,8 @@
 #include "game/vehicles/Car.h"
 #include "game/vehicles/CarAI.h"
 #include "game/vehicles/CarHost.h"
-#include "platform/physics/Rigidbody.h"
 #include "integration/car_content/ContentCars.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace {
 

@@ -84,9 +84,8 @@ class BrokenContent : public ::testing::Test {
     const fs::path res = dir_ / "res";
     Write(res / "LevelRoot.prefab.json",
           R"({"name": "LevelRoot", "components": [{"type": "LevelRuntime"}]})");
-    for (const char* effect :
-         {"Effect/Explode/Explode", "Effect/ITO/baozha", "Effect/ITO/pengzhuang", "Effect/ITO/hurtsmoke",
-          "Input/GestureRecognizer"})
+    for (const char* effect : {"Effect/Explode/Explode", "Effect/ITO/baozha", "Effect/ITO/pengzhuang",
+                               "Effect/ITO/hurtsmoke", "Input/GestureRecognizer"})
       Write(res / (std::string(effect) + ".prefab.json"), R"({"name": "fx"})");
     Write(res / "Materials/sky_test.mat.json", R"({"color": "#8080FF"})");
     Write(res / "Map/test/block.prefab.json",

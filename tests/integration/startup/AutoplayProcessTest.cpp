@@ -25,9 +25,10 @@ struct AutoplayRun {
 
 AutoplayRun Autoplay(const fs::path& dataDir, int levels, int seed) {
   AutoplayRun run;
-  const std::string cmd = std::string(ROADBRAWL_EXE) + " --headless --autoplay --levels " + std::to_string(levels) +
-                          " --seed " + std::to_string(seed) + " --data-dir '" + dataDir.string() + "' 2> '" +
-                          (dataDir.parent_path() / "autoplay.log").string() + "'";
+  const std::string cmd = std::string(ROADBRAWL_EXE) + " --headless --autoplay --levels " +
+                          std::to_string(levels) + " --seed " + std::to_string(seed) + " --data-dir '" +
+                          dataDir.string() + "' 2> '" + (dataDir.parent_path() / "autoplay.log").string() +
+                          "'";
   FILE* pipe = popen(cmd.c_str(), "r");
   if (!pipe) return run;
   std::string out;
@@ -69,7 +70,8 @@ TEST(AutoplayProcess, RacesPrintTheirLinesAndTheSaveAndLogsAgree) {
   long long coins = 0;
   int passed = 0;
   for (const auto& race : run.races) {
-    for (const char* key : {"level", "result", "rank", "kills", "duration", "rebirths", "coins", "diamonds", "frames"})
+    for (const char* key :
+         {"level", "result", "rank", "kills", "duration", "rebirths", "coins", "diamonds", "frames"})
       EXPECT_TRUE(race.contains(key)) << key << " missing in " << race.dump();
     EXPECT_GT(race["frames"].get<long long>(), 0);
     coins += race["coins"].get<long long>();

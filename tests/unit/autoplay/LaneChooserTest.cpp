@@ -1,9 +1,9 @@
-#include "game/autoplay/LaneChooser.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+#include "game/autoplay/LaneChooser.h"
 
 namespace {
 
@@ -12,11 +12,11 @@ using game::RoadThing;
 using Kind = RoadThing::Kind;
 
 // Whether a car at x clears the thing's lateral extent.
-bool Clears(float x, const RoadThing& t) { return std::fabs(x - t.x) >= t.halfWidth + LaneChooser::kCarHalfWidth; }
-
-TEST(LaneChooser, KeepsItsLineOnAnEmptyRoad) {
-  EXPECT_FLOAT_EQ(LaneChooser::Choose(0, 1.0f, {}), 1.0f);
+bool Clears(float x, const RoadThing& t) {
+  return std::fabs(x - t.x) >= t.halfWidth + LaneChooser::kCarHalfWidth;
 }
+
+TEST(LaneChooser, KeepsItsLineOnAnEmptyRoad) { EXPECT_FLOAT_EQ(LaneChooser::Choose(0, 1.0f, {}), 1.0f); }
 
 TEST(LaneChooser, StepsAroundAHazardAheadAndStaysInTheBand) {
   struct Case {

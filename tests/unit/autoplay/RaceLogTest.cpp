@@ -1,8 +1,8 @@
-#include "game/autoplay/RaceLog.h"
-
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+
+#include "game/autoplay/RaceLog.h"
 
 namespace {
 

@@ -33,9 +33,17 @@ TEST(CommandLine, DefaultsWithoutArguments) {
 
 TEST(CommandLine, RefusesBadInput) {
   const std::vector<std::vector<std::string>> cases = {
-      {"--frames"},       {"--frames", "-1"}, {"--frames", "3x"}, {"--seconds", "nan"},
-      {"--dt", "0"},      {"--dt", "5"},      {"--seed", "-3"},   {"--data-dir", ""},
-      {"--headless=yes"}, {"--bogus"},        {"frames"},
+      {"--frames"},
+      {"--frames", "-1"},
+      {"--frames", "3x"},
+      {"--seconds", "nan"},
+      {"--dt", "0"},
+      {"--dt", "5"},
+      {"--seed", "-3"},
+      {"--data-dir", ""},
+      {"--headless=yes"},
+      {"--bogus"},
+      {"frames"},
       {"--autoplay"},  // the autopilot plays headless only
       {"--headless", "--autoplay", "--levels", "0"},
   };
