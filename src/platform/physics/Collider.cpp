@@ -60,9 +60,9 @@ Bounds Collider::bounds() const {
 
 // Bullet's shapes bring their own aligned operator new/delete; a plain shared_ptr keeps to them.
 std::shared_ptr<btCollisionShape> BoxCollider::BuildShape(const Vector3& scale) const {
-  return std::shared_ptr<btCollisionShape>(new btBoxShape(btVector3(Positive(size_.x * scale.x) * 0.5f,
-                                                                    Positive(size_.y * scale.y) * 0.5f,
-                                                                    Positive(size_.z * scale.z) * 0.5f)));
+  return std::shared_ptr<btCollisionShape>(
+      new btBoxShape(btVector3(Positive(size_.x * scale.x) * 0.5f, Positive(size_.y * scale.y) * 0.5f,
+                               Positive(size_.z * scale.z) * 0.5f)));
 }
 
 std::shared_ptr<btCollisionShape> SphereCollider::BuildShape(const Vector3& scale) const {

@@ -340,7 +340,8 @@ bool Physics::BoxCast(const Vector3& center, const Vector3& halfExtents, const V
     sweep->mask = layerMask;
     sweep->triggers = wantTriggers;
     const WorldBox swept{from.getOrigin(), from.getBasis(), box.getHalfExtentsWithMargin()};
-    RecordSweep cb(sweep->hits, layerMask, wantTriggers, memos.overlapping, swept, to.getOrigin() - from.getOrigin());
+    RecordSweep cb(sweep->hits, layerMask, wantTriggers, memos.overlapping, swept,
+                   to.getOrigin() - from.getOrigin());
     w.bulletWorld()->convexSweepTest(&box, from, to, cb, 0.0f);
   }
   const SweepHit* best = nullptr;

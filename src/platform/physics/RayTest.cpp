@@ -90,8 +90,8 @@ struct Walk : btBroadphaseRayCallback {
            btCollisionWorld::LocalShapeInfo* part) {
     btScalar fraction;
     btVector3 normal;
-    if (!RayBox(pose.invXform(from), pose.invXform(to), box->getHalfExtentsWithMargin(), cb.m_closestHitFraction,
-                fraction, normal))
+    if (!RayBox(pose.invXform(from), pose.invXform(to), box->getHalfExtentsWithMargin(),
+                cb.m_closestHitFraction, fraction, normal))
       return;
     btCollisionWorld::LocalRayResult r(object, part, pose.getBasis() * normal, fraction);
     cb.addSingleResult(r, true);
@@ -155,7 +155,8 @@ bool ObjectBoxes(const btCollisionObject& object, WorldBox* boxes, int* child, i
   const btTransform& pose = object.getWorldTransform();
   count = 0;
   if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-    boxes[0] = {pose.getOrigin(), pose.getBasis(), static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin()};
+    boxes[0] = {pose.getOrigin(), pose.getBasis(),
+                static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin()};
     child[0] = -1;
     count = 1;
     return true;
@@ -227,7 +228,8 @@ bool SweepBoxes(const WorldBox& a, const btVector3& move, const WorldBox& b, btS
   normal = enterAxis;
   // b's point nearest to a's centre at the contact.
   const btVector3 local = (a.center + move * enter - b.center) * b.axes;  // into b's axes
-  const btVector3 clamped(std::clamp(local.x(), -b.half.x(), b.half.x()), std::clamp(local.y(), -b.half.y(), b.half.y()),
+  const btVector3 clamped(std::clamp(local.x(), -b.half.x(), b.half.x()),
+                          std::clamp(local.y(), -b.half.y(), b.half.y()),
                           std::clamp(local.z(), -b.half.z(), b.half.z()));
   point = b.center + b.axes * clamped;
   return true;

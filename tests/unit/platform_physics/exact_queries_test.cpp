@@ -33,7 +33,12 @@ TEST(RayBoxTest, EntersTheRightFaceOrMisses) {
       {"sideways into -x", {-3, 0, 0}, {1, 0, 0}, true, 0.5f, {-1, 0, 0}},
       {"beside it", {1.5f, 2, 0}, {1.5f, -2, 0}, false, 0, {0, 0, 0}},
       {"ends short", {0, 2, 0}, {0, 1, 0}, false, 0, {0, 0, 0}},
-      {"inside, heading deeper: at the start on the nearest face", {0, 0.4f, 0}, {0, -2, 0}, true, 0, {0, 1, 0}},
+      {"inside, heading deeper: at the start on the nearest face",
+       {0, 0.4f, 0},
+       {0, -2, 0},
+       true,
+       0,
+       {0, 1, 0}},
       {"inside, heading out through the nearest face", {0, 0.4f, 0}, {0, 2, 0}, false, 0, {0, 0, 0}},
   };
   for (const Case& c : cases) {

@@ -169,7 +169,8 @@ TEST_F(IncrementalWorldTest, TorqueImpulseTurnsAboutTheMovedCentreOfMass) {
     PhysicsWorld::Instance().Sync();
     rb->AddTorque(c.torque, ForceMode::Impulse);
     const Vector3 spin = rb->angularVelocity();
-    EXPECT_NEAR(Vector3::Dot(spin, c.torque), 1.0f / c.inertia, 1e-3f / c.inertia) << c.torque.x << c.torque.y;
+    EXPECT_NEAR(Vector3::Dot(spin, c.torque), 1.0f / c.inertia, 1e-3f / c.inertia)
+        << c.torque.x << c.torque.y;
     EXPECT_NEAR((spin - c.torque * Vector3::Dot(spin, c.torque)).magnitude(), 0.0f, 1e-5f);
     DestroyImmediate(g);
   }
