@@ -45,6 +45,8 @@ struct LayerFilter : btOverlapFilterCallback {
   }
 };
 
+constexpr int kSolverIterations = 5;
+
 // A contact point closer than this counts as touching (Bullet keeps points a little longer).
 constexpr btScalar kTouchDistance = 0.005f;
 
@@ -134,7 +136,6 @@ btScalar Volume(const btCollisionShape* shape) {
 
 }  // namespace
 
-
 struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
@@ -197,6 +198,9 @@ struct PhysicsWorld::Impl {
     // set leaves the broadphase's fixed tree for the moving one. Only active objects are refreshed:
     // static colliders sleep, and the sync refreshes the ones code moved.
     world.setForceUpdateAllAabbs(false);
+    // Fewer passes than Bullet's 10: stacks of props, boxes on slopes and cars pushing each other
+    // still settle (see solver_test.cpp), and the solver is a large part of a race's step.
+    world.getSolverInfo().m_numIterations = kSolverIterations;
   }
 };
 

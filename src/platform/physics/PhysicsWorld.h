@@ -59,7 +59,7 @@ class PhysicsWorld {
   // How many equal parts the next step of `dt` is cut into so that no wheel's suspension top
   // travels more than kWheelTravelFraction of its radius per part (at most kMaxWheelSubSteps).
   int WheelSubSteps(float dt) const;
-  static constexpr float kWheelTravelFraction = 0.5f;
+  static constexpr float kWheelTravelFraction = 1.0f;
   static constexpr int kMaxWheelSubSteps = 8;
   // Drops every pending contact and empties the world's lists (bodies and colliders stay alive).
   void Clear();

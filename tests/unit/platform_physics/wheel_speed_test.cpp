@@ -1,5 +1,5 @@
-// Wheels at race speed: the fixed step is cut into parts so that no wheel travels more than half
-// its radius per part, and the cut must not change what the rest of the world sees.
+// Wheels at race speed: the fixed step is cut into parts so that no wheel travels more than its
+// radius per part, and the cut must not change what the rest of the world sees.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -84,13 +84,13 @@ TEST_F(FastWheelTest, PartsGrowWithSpeedUpToTheCap) {
     float speed;
     int parts;
   };
-  // Half of 0.35 m per part: 60 m/s covers 1.2 m per 0.02 s step, so 7 parts.
-  for (Case c : {Case{0, 1}, Case{8, 1}, Case{9, 2}, Case{60, 7}, Case{200, 8}}) {
+  // One 0.35 m radius per part: 60 m/s covers 1.2 m per 0.02 s step, so 4 parts.
+  for (Case c : {Case{0, 1}, Case{17, 1}, Case{18, 2}, Case{60, 4}, Case{200, 8}}) {
     body->SetVelocity({0, 0, c.speed});
     EXPECT_EQ(PhysicsWorld::Instance().WheelSubSteps(0.02f), c.parts) << c.speed;
   }
   wheels[0]->radius = 0.05f;  // the smallest wheel sets the count
-  body->SetVelocity({0, 0, 9});
+  body->SetVelocity({0, 0, 20});
   EXPECT_EQ(PhysicsWorld::Instance().WheelSubSteps(0.02f), 8);
 }
 
