@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "PhysicsFixture.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -87,16 +88,8 @@ TEST(SweepBoxesTest, MatchesBulletsCastOnTurnedBoxes) {
   EXPECT_FALSE(BoxesOverlap(beside, b));
 }
 
-class SleepTest : public ::testing::Test {
+class SleepTest : public PhysicsSceneTest {
  protected:
-  void SetUp() override {
-    Engine::Reset();
-    PhysicsLayers::Instance().ResetToDefaults();
-  }
-  void TearDown() override { Engine::Reset(); }
-  static void Steps(int n) {
-    for (int i = 0; i < n; ++i) Engine::RunFrame(0.02f);
-  }
   static GameObject* Box(const std::string& name, Vector3 pos, Vector3 size) {
     GameObject* g = GameObject::Create(name);
     g->transform()->SetPosition(pos);

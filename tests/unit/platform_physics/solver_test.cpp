@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "PhysicsFixture.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Quaternion.h"
@@ -16,16 +17,8 @@ using namespace engine;
 
 namespace {
 
-class SolverTest : public ::testing::Test {
+class SolverTest : public PhysicsSceneTest {
  protected:
-  void SetUp() override {
-    Engine::Reset();
-    PhysicsLayers::Instance().ResetToDefaults();
-  }
-  void TearDown() override { Engine::Reset(); }
-  static void Steps(int n) {
-    for (int i = 0; i < n; ++i) Engine::RunFrame(0.02f);
-  }
   static GameObject* Box(Vector3 pos, Vector3 size, Quaternion turn = Quaternion::identity) {
     GameObject* g = GameObject::Create("box");
     g->transform()->SetPositionAndRotation(pos, turn);
