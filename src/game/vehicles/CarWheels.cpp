@@ -98,19 +98,11 @@ bool CarWheels::IsFrontGrounded(bool needAll) {
   return needAll ? count == 2 : count > 0;
 }
 
-bool CarWheels::AnyGround() const {
-  for (const auto& h : wheelColliderArray)
-    if (engine::WheelCollider* w = h.Get(); w && w->isGrounded()) return true;
-  return false;
-}
+bool CarWheels::AnyGround() const { return WheelDrive::AnyGrounded(wheelColliderArray); }
 
 bool CarWheels::IsFly() { return !AnyGround() && car->transform()->position().y > kFlyHeight; }
 
-bool CarWheels::AllGround() {
-  for (auto& h : wheelColliderArray)
-    if (engine::WheelCollider* w = h.Get(); w && !w->isGrounded()) return false;
-  return true;
-}
+bool CarWheels::AllGround() { return WheelDrive::AllGrounded(wheelColliderArray); }
 
 bool CarWheels::IsInAcceleratorProps(MapPropsAccelerator*& accObj, engine::Vector3& normal) {
   normal = engine::Vector3::up;

@@ -58,11 +58,7 @@ bool RobotWheels::IsFrontGrounded(bool) {
 
 bool RobotWheels::IsFly() { return !IsFrontGrounded(false); }
 
-bool RobotWheels::AllGround() {
-  for (auto& h : wheelColliderArray)
-    if (engine::WheelCollider* w = h.Get(); w && !w->isGrounded()) return false;
-  return true;
-}
+bool RobotWheels::AllGround() { return WheelDrive::AllGrounded(wheelColliderArray); }
 
 bool RobotWheels::IsInAcceleratorProps(MapPropsAccelerator*& accObj, engine::Vector3& normal) {
   normal = engine::Vector3::up;

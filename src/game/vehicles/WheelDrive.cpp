@@ -83,4 +83,16 @@ WheelDrive WheelDrive::Of(const Car& car) {
   return d;
 }
 
+bool WheelDrive::AllGrounded(std::span<const engine::Handle<engine::WheelCollider>> wheels) {
+  for (auto& h : wheels)
+    if (engine::WheelCollider* w = h.Get(); w && !w->isGrounded()) return false;
+  return true;
+}
+
+bool WheelDrive::AnyGrounded(std::span<const engine::Handle<engine::WheelCollider>> wheels) {
+  for (auto& h : wheels)
+    if (engine::WheelCollider* w = h.Get(); w && w->isGrounded()) return true;
+  return false;
+}
+
 }  // namespace game

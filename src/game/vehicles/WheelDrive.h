@@ -41,6 +41,9 @@ struct WheelDrive {
                           const engine::WheelFrictionCurve& sideways);
   // No torque and no grip: the wheels roll free.
   static void ZeroTorque(WheelSpan wheels, const engine::WheelFrictionCurve& zero);
+  // Whether every present wheel, or at least one, touches the ground.
+  static bool AllGrounded(std::span<const engine::Handle<engine::WheelCollider>> wheels);
+  static bool AnyGrounded(std::span<const engine::Handle<engine::WheelCollider>> wheels);
 };
 
 }  // namespace game
