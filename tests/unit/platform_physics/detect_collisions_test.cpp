@@ -2,6 +2,7 @@
 // colliders or with triggers riding on it, until it is told to again; rays still find it.
 #include <gtest/gtest.h>
 
+#include "PhysicsFixture.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -26,17 +27,12 @@ struct Hits : Component {
   void OnTriggerEnter(Collider*) override { ++triggers; }
 };
 
-class DetectCollisionsTest : public ::testing::Test {
+class DetectCollisionsTest : public PhysicsSceneTest {
  protected:
   void SetUp() override {
-    Engine::Reset();
-    PhysicsLayers::Instance().ResetToDefaults();
+    PhysicsSceneTest::SetUp();
     Physics::SetGravity({0, -9.81f, 0});
     RegisterPhysicsComponents();
-  }
-  void TearDown() override { Engine::Reset(); }
-  static void Steps(int n) {
-    for (int i = 0; i < n; ++i) Engine::RunFrame(0.02f);
   }
   static GameObject* Box(const char* name, Vector3 pos, Vector3 size, bool trigger = false) {
     GameObject* g = GameObject::Create(name);

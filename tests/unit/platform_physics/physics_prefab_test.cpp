@@ -2,6 +2,7 @@
 // are built with, and a mesh collider takes its triangles from the object's primitive mesh.
 #include <gtest/gtest.h>
 
+#include "PhysicsFixture.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -17,15 +18,13 @@ using namespace engine;
 
 namespace {
 
-class PhysicsPrefabTest : public ::testing::Test {
+class PhysicsPrefabTest : public PhysicsSceneTest {
  protected:
   void SetUp() override {
-    Engine::Reset();
-    PhysicsLayers::Instance().ResetToDefaults();
+    PhysicsSceneTest::SetUp();
     Physics::SetGravity({0, -9.81f, 0});
     RegisterPhysicsComponents();
   }
-  void TearDown() override { Engine::Reset(); }
   static GameObject* Build(const char* text) {
     auto prefab = PrefabTemplate::Parse(text, "test");
     return prefab ? prefab->Instantiate(nullptr, {}) : nullptr;
