@@ -150,6 +150,7 @@ struct PhysicsWorld::Impl {
   // Waiting to be placed or made again at the next step or query, in the order they were queued.
   std::vector<Collider*> pendingColliders;
   std::vector<Rigidbody*> pendingBodies;
+  std::vector<Rigidbody*> refitBodies;  // within one Update: parts moved on these bodies
   uint64_t nextSeq = 0;
   std::map<PairKey, PairState> current, previous;
   // The contact lists are rebuilt every step; their map nodes, contact buffers and the delivery
@@ -433,8 +434,57 @@ void PhysicsWorld::BuildBody(Rigidbody* b) {
     m.world.removeRigidBody(b->body_.get());
     b->inWorld_ = false;
   }
+  b->refit_ = false;
+  ShapeBody(b, false);
+  b->layer_ = b->gameObject()->layer();
+  const bool hasShape = b->compound_->getNumChildShapes() > 0;
+  b->body_->setCollisionShape(hasShape ? static_cast<btCollisionShape*>(b->compound_.get())
+                                       : b->empty_.get());
+  b->ApplySettings();
+  PoseBody(b);
+  // A body without colliders, or one told to detect no collisions, still moves but touches nothing.
+  const int group = 1 << (b->layer_ & 31);
+  const int mask = hasShape && b->detectCollisions_
+                       ? static_cast<int>(PhysicsLayers::Instance().CollisionMask(b->layer_))
+                       : 0;
+  m.world.addRigidBody(b->body_.get(), group, mask);
+  b->inWorld_ = true;
+}
+
+void PhysicsWorld::RefitBody(Rigidbody* b) {
+  b->refit_ = false;
+  ShapeBody(b, true);
+  b->ApplySettings();
+  PoseBody(b);
+  impl_->world.updateSingleAabb(b->body_.get());
+  // Bullet keeps contact points in the body's frame, where the moved parts no longer are.
+  btCollisionDispatcher& d = impl_->dispatcher;
+  for (int i = 0; i < d.getNumManifolds(); ++i) {
+    btPersistentManifold* man = d.getManifoldByIndexInternal(i);
+    if (man->getBody0() == b->body_.get() || man->getBody1() == b->body_.get()) man->clearManifold();
+  }
+}
+
+void PhysicsWorld::PoseBody(Rigidbody* b) {
+  Transform* t = b->transform();
+  const Vector3 p = t->position();
+  const Quaternion q = t->rotation();
+  const btTransform wt = b->BodyPose(p, q);
+  b->body_->setWorldTransform(wt);
+  b->body_->setInterpolationWorldTransform(wt);
+  b->body_->updateInertiaTensor();  // the world inertia follows the pose just set
+  b->syncedPosition_ = p;
+  b->syncedRotation_ = q;
+}
+
+void PhysicsWorld::ShapeBody(Rigidbody* b, bool refit) {
   btCompoundShape& compound = *b->compound_;
-  while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
+  // Parts that only moved on the body keep their places in the compound, so Bullet keeps the
+  // body's contacts and its place in the broadphase.
+  refit = refit && compound.getNumChildShapes() == static_cast<int>(b->parts_.size());
+  if (!refit)
+    while (compound.getNumChildShapes() > 0)
+      compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
 
   // A centre of mass set by code gets the inertia about it: every part's own inertia turned into
   // the body's axes, moved out to the centre of mass (parallel axes), mass shared by volume. Bullet
@@ -480,36 +530,21 @@ void PhysicsWorld::BuildBody(Rigidbody* b) {
   b->unitInertia_ = FromBt(
       btVector3(std::max(moments.x(), floor), std::max(moments.y(), floor), std::max(moments.z(), floor)));
   const Quaternion unturn = Quaternion::Inverse(b->principal_);
-  for (Collider* c : b->parts_) {
+  for (size_t i = 0; i < b->parts_.size(); ++i) {
+    const Collider* c = b->parts_[i];
     Vector3 local = c->partOffset_ - b->centerOfMass_;
     Quaternion turn = c->partTurn_;
     if (b->turned_) {
       local = unturn * local;
       turn = unturn * turn;
     }
-    compound.addChildShape(btTransform(ToBt(turn), ToBt(local)), c->shape_.get());
+    const btTransform placed(ToBt(turn), ToBt(local));
+    if (refit)
+      compound.updateChildTransform(static_cast<int>(i), placed, false);
+    else
+      compound.addChildShape(placed, c->shape_.get());
   }
-
-  b->layer_ = b->gameObject()->layer();
-  const bool hasShape = compound.getNumChildShapes() > 0;
-  b->body_->setCollisionShape(hasShape ? static_cast<btCollisionShape*>(&compound) : b->empty_.get());
-  b->ApplySettings();
-  Transform* t = b->transform();
-  const Vector3 p = t->position();
-  const Quaternion q = t->rotation();
-  const btTransform wt = b->BodyPose(p, q);
-  b->body_->setWorldTransform(wt);
-  b->body_->setInterpolationWorldTransform(wt);
-  b->body_->updateInertiaTensor();  // the world inertia follows the pose just set
-  b->syncedPosition_ = p;
-  b->syncedRotation_ = q;
-  // A body without colliders, or one told to detect no collisions, still moves but touches nothing.
-  const int group = 1 << (b->layer_ & 31);
-  const int mask = hasShape && b->detectCollisions_
-                       ? static_cast<int>(PhysicsLayers::Instance().CollisionMask(b->layer_))
-                       : 0;
-  m.world.addRigidBody(b->body_.get(), group, mask);
-  b->inWorld_ = true;
+  if (refit) compound.recalculateLocalAabb();
 }
 
 void PhysicsWorld::Update(bool checkHierarchy) {
@@ -533,9 +568,15 @@ void PhysicsWorld::Update(bool checkHierarchy) {
       if (c->queued_) continue;
       const Transform* body = c->body_ ? c->body_->transform() : nullptr;
       const Placement at = Walk(c->transform(), c->ShapeCenter(), body);
-      if (at.chain != c->chain_ || !Same(Abs(at.scale), c->builtScale_) ||
-          (body && (!Same(at.offset, c->partOffset_) || !Same(at.turn, c->partTurn_))))
+      if (at.chain != c->chain_ || !Same(Abs(at.scale), c->builtScale_)) {
         Queue(c);
+      } else if (body && (!Same(at.offset, c->partOffset_) || !Same(at.turn, c->partTurn_))) {
+        // Only moved on its body (a steering car's tilting chassis): the compound is refitted.
+        c->partOffset_ = at.offset;
+        c->partTurn_ = at.turn;
+        if (!c->body_->refit_) m.refitBodies.push_back(c->body_);
+        c->body_->refit_ = true;
+      }
     }
   }
   // Placing may queue bodies; bodies never queue colliders.
@@ -551,6 +592,10 @@ void PhysicsWorld::Update(bool checkHierarchy) {
     BuildBody(b);
   }
   m.pendingBodies.clear();
+  // Bodies made again above were fitted to their parts' new places already.
+  for (Rigidbody* b : m.refitBodies)
+    if (b->refit_ && b->inWorld_) RefitBody(b);
+  m.refitBodies.clear();
 }
 
 void PhysicsWorld::SyncColliderObjects() {
@@ -721,7 +766,7 @@ int PhysicsWorld::WheelSubSteps(float dt) const {
     if (!rb || rb->isKinematic_ || !w->isActiveAndEnabled()) continue;
     const Vector3 top = w->transform()->TransformPoint(w->center);
     const float travel = rb->GetPointVelocity(top).magnitude() * dt;
-    const float step = kWheelTravelFraction * std::max(1e-3f, w->radius);
+    const float step = kWheelTravelRadii * std::max(1e-3f, w->radius);
     if (std::isfinite(travel)) needed = std::max(needed, std::ceil(travel / step));
   }
   return static_cast<int>(std::min(needed, static_cast<float>(kMaxWheelSubSteps)));

@@ -57,9 +57,9 @@ class PhysicsWorld {
   // The collider behind a Bullet object; `childIndex` picks a body's part. Null when unknown.
   Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
   // How many equal parts the next step of `dt` is cut into so that no wheel's suspension top
-  // travels more than kWheelTravelFraction of its radius per part (at most kMaxWheelSubSteps).
+  // travels more than kWheelTravelRadii radii per part (at most kMaxWheelSubSteps).
   int WheelSubSteps(float dt) const;
-  static constexpr float kWheelTravelFraction = 1.0f;
+  static constexpr float kWheelTravelRadii = 2.0f;
   static constexpr int kMaxWheelSubSteps = 8;
   // Drops every pending contact and empties the world's lists (bodies and colliders stay alive).
   void Clear();
@@ -78,6 +78,14 @@ class PhysicsWorld {
   void Place(Collider* c);
   // Makes the body's compound and inertia from its parts and puts it back in the world.
   void BuildBody(Rigidbody* b);
+  // Parts moved on a body in the world: their places in the compound and the inertia follow, the
+  // body stays in the world.
+  void RefitBody(Rigidbody* b);
+  // The compound's children (added anew, or moved in place when `refit` and the parts are the same)
+  // and the inertia frame from the parts.
+  void ShapeBody(Rigidbody* b, bool refit);
+  // The Bullet body at its object's pose.
+  void PoseBody(Rigidbody* b);
   // Bodies resting on an object that goes would sleep on in the air: wake them.
   void WakeTouching(const btCollisionObject* object);
   void SyncColliderObjects();

@@ -137,6 +137,7 @@ class Rigidbody final : public Component {
   std::vector<Collider*> parts_;
   bool listed_ = false;
   bool queued_ = false;
+  bool refit_ = false;  // a part moved on the body: the compound is refitted in this update
   // Inertia per unit mass about the centre of mass along the principal axes (the body frame's
   // axes), from the compound, once code has set the centre of mass.
   bool centerOfMassSet_ = false;

@@ -12,6 +12,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RayTest.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace engine {
@@ -28,10 +29,10 @@ float Sign(float v) { return v > 0.0f ? 1.0f : v < 0.0f ? -1.0f : 0.0f; }
 
 // The wheel's own body and triggers are not ground.
 struct GroundRay : btCollisionWorld::ClosestRayResultCallback {
-  GroundRay(const btVector3& from, const btVector3& to, const btCollisionObject* self, int mask, bool gjk)
+  GroundRay(const btVector3& from, const btVector3& to, const btCollisionObject* self, int mask)
       : ClosestRayResultCallback(from, to), self(self), mask(mask) {
-    // The default sub-simplex cast is centimetres off on large boxes.
-    if (gjk) m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    // Boxes are met exactly; for other shapes the default sub-simplex cast is centimetres off.
+    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -102,14 +103,8 @@ void WheelCollider::Simulate(float dt) {
   PhysicsWorld& world = PhysicsWorld::Instance();
   const btVector3 from = ToBt(top), to = ToBt(top - up * length);
   const int mask = static_cast<int>(PhysicsLayers::Instance().CollisionMask(gameObject()->layer()));
-  GroundRay gjk(from, to, rb->body_.get(), mask, true);
-  world.bulletWorld()->rayTest(from, to, gjk);
-  GroundRay plain(from, to, rb->body_.get(), mask, false);
-  if (!gjk.hasHit()) {
-    // The GJK cast now and then misses long thin boxes outright; the default cast does not.
-    world.bulletWorld()->rayTest(from, to, plain);
-  }
-  const GroundRay& ray = gjk.hasHit() ? gjk : plain;
+  GroundRay ray(from, to, rb->body_.get(), mask);
+  RayTest(*world.bulletWorld(), from, to, ray);
 
   const bool wasGrounded = grounded_;
   grounded_ = ray.hasHit();

@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/MeshShapeCache.h"
 #include "platform/physics/Physics.h"
@@ -84,6 +85,43 @@ TEST_F(IncrementalWorldTest, ComingAndGoingCollidersLeaveTheRestAlone) {
   EXPECT_EQ(ObjectOf(part->GetComponent<Collider>()), ObjectOf(car->GetComponent<Collider>()));
   EXPECT_NEAR(car->transform()->position().y, 0.5f, 0.05f);
   EXPECT_NEAR(restingBody->transform()->position().y, 0.5f, 0.05f);
+}
+
+struct GroundTouches : Component {
+  int enter = 0, exit = 0;
+  void OnCollisionEnter(const Collision&) override { ++enter; }
+  void OnCollisionExit(const Collision&) override { ++exit; }
+};
+
+TEST_F(IncrementalWorldTest, APartTurningOnItsBodyIsRefittedInPlace) {
+  // A chassis that yaws on its car as the car steers, carrying the car's colliders.
+  Box("ground", {0, -0.5f, 0}, {50, 1, 50});
+  GameObject* car = GameObject::Create("car");
+  car->transform()->SetPosition({0, 0.5f, 0});
+  car->AddComponent<Rigidbody>();
+  auto* touches = car->AddComponent<GroundTouches>();
+  GameObject* trunk = GameObject::Create("trunk", car->transform());
+  GameObject* part = Box("part", {0, 0.5f, 1}, {1, 1, 1}, trunk->transform());
+  Box("back", {0, 0.5f, -1}, {1, 1, 1}, trunk->transform());
+  Steps(30);
+  ASSERT_EQ(touches->enter, 2);  // each part on the ground
+  const int carId = IdOf(ObjectOf(part->GetComponent<Collider>()));
+  for (int i = 1; i <= 45; ++i) {
+    trunk->transform()->SetLocalRotation(Quaternion::Euler(0, static_cast<float>(i) * 2, 0));
+    Steps(1);
+  }
+  EXPECT_EQ(IdOf(ObjectOf(part->GetComponent<Collider>())), carId) << "the body stayed in the world";
+  EXPECT_EQ(touches->enter, 2) << "and kept its contacts with the ground";
+  EXPECT_EQ(touches->exit, 0);
+  EXPECT_NEAR(car->transform()->position().y, 0.5f, 0.05f);
+  // The part swung 90 degrees about the trunk: from z = 1 to x = 1.
+  const Vector3 at = part->transform()->position();
+  EXPECT_NEAR(at.x, 1, 0.05f);
+  EXPECT_NEAR(at.z, 0, 0.05f);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({at.x, 5, at.z}, Vector3::down, hit));
+  EXPECT_EQ(hit.collider, part->GetComponent<Collider>());
+  EXPECT_FALSE(Physics::Raycast({0, 5, 1}, Vector3::down, hit, 4.8f)) << "nothing left where it was";
 }
 
 TEST_F(IncrementalWorldTest, HierarchyScaleAndBodiesArePickedUp) {

@@ -1,5 +1,5 @@
-// Wheels at race speed: the fixed step is cut into parts so that no wheel travels more than its
-// radius per part, and the cut must not change what the rest of the world sees.
+// Wheels at race speed: the fixed step is cut into parts so that no wheel travels more than two
+// radii per part, and the cut must not change what the rest of the world sees.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -84,12 +84,12 @@ TEST_F(FastWheelTest, PartsGrowWithSpeedUpToTheCap) {
     float speed;
     int parts;
   };
-  // One 0.35 m radius per part: 60 m/s covers 1.2 m per 0.02 s step, so 4 parts.
-  for (Case c : {Case{0, 1}, Case{17, 1}, Case{18, 2}, Case{60, 4}, Case{200, 8}}) {
+  // Two 0.35 m radii per part: 60 m/s covers 1.2 m per 0.02 s step, so 2 parts.
+  for (Case c : {Case{0, 1}, Case{34, 1}, Case{36, 2}, Case{60, 2}, Case{120, 4}, Case{300, 8}}) {
     body->SetVelocity({0, 0, c.speed});
     EXPECT_EQ(PhysicsWorld::Instance().WheelSubSteps(0.02f), c.parts) << c.speed;
   }
-  wheels[0]->radius = 0.05f;  // the smallest wheel sets the count
+  wheels[0]->radius = 0.02f;  // the smallest wheel sets the count
   body->SetVelocity({0, 0, 20});
   EXPECT_EQ(PhysicsWorld::Instance().WheelSubSteps(0.02f), 8);
 }

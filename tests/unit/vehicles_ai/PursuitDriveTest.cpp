@@ -40,16 +40,24 @@ TEST_F(PursuitTest, AComputerCarBehindCatchesUpAndKeepsClose) {
   runtime->host = host;
   runtime->hostTrans = host->transform();
   game::CarAI* ai = MakeAi({2, 0.6f, -40});
+  // The content cars' air drag: a car over its target speed coasts back down on it.
+  for (game::Car* car : {static_cast<game::Car*>(host), static_cast<game::Car*>(ai)})
+    car->GetComponent<engine::Rigidbody>()->SetDrag(0.05f);
   host->Play();
   ai->Play();
   ASSERT_FLOAT_EQ(ai->waitDistanceOffset, -40);
   ai->waitDistanceOffset = 0;
   Seconds(1);
   EXPECT_GT(ai->_maxRPM, host->maxRPM() * 1.3f) << "far behind it sprints";
-  Seconds(14);
-  const float d = ai->transform()->position().z - host->transform()->position().z;
-  EXPECT_GT(d, -10) << "caught up";
-  EXPECT_LT(d, 10) << "and does not run away";
+  auto gap = [&] { return ai->transform()->position().z - host->transform()->position().z; };
+  Seconds(15);
+  EXPECT_GT(gap(), -10) << "caught up";
+  float widest = std::abs(gap());
+  for (int i = 0; i < 10; ++i) {
+    Seconds(1);
+    widest = std::max(widest, std::abs(gap()));
+  }
+  EXPECT_LT(widest, 10) << "and keeps close instead of running away";
   EXPECT_GT(host->velocity().z, 15);
 }
 
