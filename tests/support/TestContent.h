@@ -28,14 +28,19 @@ inline std::string FirstError(const engine::LogCapture& cap) {
 
 inline int LayerOf(const char* name) { return engine::PhysicsLayers::Instance().NameToLayer(name); }
 
+// The build's content directory as resource root, its layer table and every component type registered.
+inline void UseBuiltContent() {
+  engine::Resources::SetContentRoot(ROADBRAWL_CONTENT_DIR);
+  ASSERT_TRUE(engine::PhysicsLayers::Instance().LoadFile(std::string(ROADBRAWL_CONTENT_DIR) +
+                                                         "/project/layers.json"));
+  game::RegisterAllComponents();
+}
+
 class ContentTest : public testscene::SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
-    engine::Resources::SetContentRoot(ROADBRAWL_CONTENT_DIR);
-    ASSERT_TRUE(engine::PhysicsLayers::Instance().LoadFile(std::string(ROADBRAWL_CONTENT_DIR) +
-                                                           "/project/layers.json"));
-    game::RegisterAllComponents();
+    ASSERT_NO_FATAL_FAILURE(UseBuiltContent());
     std::ifstream in(std::string(ROADBRAWL_CONTENT_DIR) + "/ResEx/data.bytes", std::ios::binary);
     ASSERT_TRUE(in) << "content not built";
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

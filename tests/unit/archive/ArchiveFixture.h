@@ -2,7 +2,6 @@
 // An archive on a fresh data directory, a pinned clock and an empty set of tables; records the
 // archive's events.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "game/core/EventDispatcher.h"
 #include "game/data/GameDataManager.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "support/TestDir.h"
 
 namespace game::testing {
 
@@ -35,11 +35,7 @@ inline AnythingBean Tuning(int id, int intValue, std::vector<int> intArray = {})
 class ArchiveTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("archive-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    dir = testsupport::FreshTestDir("archive");
     ASSERT_TRUE(store().Open(dir));
     ArchiveClock::SetUtcOffset(8h);
     ArchiveClock::SetUtcNow(Utc(2024, 3, 10, 12));

@@ -3,90 +3,49 @@
 // start-up sequence on the built content, which enters the battle and loads the archive's current
 // level. Analytics lines are captured as the sinks write them. Fixed frames, seeded random.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "game/archive/ArchiveClock.h"
 #include "game/battle/FollowCamera.h"
-#include "game/battle/InputManager.h"
 #include "game/battle/MainScene.h"
 #include "game/core/LogicSceneManager.h"
 #include "game/core/StartScene.h"
 #include "game/data/GameDataManager.h"
 #include "game/level/LevelRuntime.h"
-#include "game/res/GameComponents.h"
 #include "game/services/FireBaseManager.h"
 #include "game/ui/UIManager.h"
 #include "game/vehicles/CarHost.h"
 #include "platform/app/Application.h"
-#include "platform/audio/AudioMixer.h"
-#include "platform/audio/Haptics.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Random.h"
-#include "platform/core/Time.h"
-#include "platform/physics/PhysicsLayers.h"
-#include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Camera.h"
-#include "platform/res/Resources.h"
-#include "platform/sdk/AnalyticsEventFile.h"
-#include "platform/sdk/SdkRuntime.h"
-#include "platform/ui/UIStage.h"
+#include "support/TestContent.h"
+#include "support/TestSession.h"
 
 namespace battletest {
 
-inline constexpr float kFrame = 1.0f / 60.0f;
+using testsession::kFrame;
 
-class BattleSession : public ::testing::Test {
+class BattleSession : public testsession::SessionTest {
  protected:
+  BattleSession() : SessionTest({.name = "battle", .prefsOnDisk = true}) {}
+
   void SetUp() override {
     using namespace std::chrono_literals;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("battle-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    engine::AudioMixer::UseSilentDevice();
-    engine::Haptics::UseNoDevice();
-    engine::Engine::Reset();
-    engine::Resources::Clear();
-    ASSERT_TRUE(engine::PreferenceStore::Instance().Open(dir_));
-    engine::SdkRuntime::Instance().Reset(dir_);
-    engine::Application::SetPersistentDataPath(dir_.string());
-    engine::Resources::SetContentRoot(ROADBRAWL_CONTENT_DIR);
-    ASSERT_TRUE(engine::PhysicsLayers::Instance().LoadFile(std::string(ROADBRAWL_CONTENT_DIR) +
-                                                           "/project/layers.json"));
-    game::RegisterAllComponents();
-    engine::Random::InitState(20261223);
-    engine::ui::UIStage::ResetForTests();
+    SessionTest::SetUp();
+    engine::Application::SetPersistentDataPath(dir.string());
+    ASSERT_NO_FATAL_FAILURE(testcontent::UseBuiltContent());
     game::ArchiveClock::SetUtcOffset(0h);
     game::ArchiveClock::SetUtcNow(std::chrono::sys_days{std::chrono::year{2026} / 5 / 1} + 10h);
-    game::UIManager::Singleton().Reset();
-    game::InputManager::Singleton().Reset();
-    game::FireBaseManager::Reset();
-    events_.clear();
-    engine::AnalyticsEventFile::SetObserver([this](std::string_view file, std::string_view line) {
-      if (file == "remote_config.jsonl") events_.emplace_back(line);
-    });
+    ObserveAnalytics("remote_config.jsonl", [this](std::string_view line) { events_.emplace_back(line); });
   }
 
   void TearDown() override {
-    engine::AnalyticsEventFile::SetObserver(nullptr);
     game::LogicSceneManager::Singleton().DestroyAllScene();
-    engine::Engine::Reset();
-    engine::Time::SetTimeScale(1);
-    game::GameDataManager::Instance().Clear();
     game::ArchiveClock::Reset();
-    game::UIManager::Singleton().Reset();
-    game::InputManager::Singleton().Reset();
-    game::FireBaseManager::Reset();
-    engine::PreferenceStore::Instance().Close();
-    engine::PhysicsLayers::Instance().ResetToDefaults();
-    engine::SdkRuntime::Instance().Reset({});
-    std::filesystem::remove_all(dir_);
+    SessionTest::TearDown();
   }
 
   // Start-up and the first battle frame; the scene has loaded its first level.
@@ -101,6 +60,7 @@ class BattleSession : public ::testing::Test {
     return scene;
   }
 
+  // The game's own loop updates the window manager here, so a frame is the engine's alone.
   static void Frames(int n) {
     for (int i = 0; i < n; ++i) engine::Engine::RunFrame(kFrame);
   }
@@ -108,7 +68,6 @@ class BattleSession : public ::testing::Test {
 
   static game::LevelRuntime* runtime() { return game::LevelRuntime::Instance.Get(); }
   game::CarHost* host() const { return scene ? scene->host.Get() : nullptr; }
-  static game::UIManager& ui() { return game::UIManager::Singleton(); }
   static std::string Top() { return ui().GetTopWindow(); }
 
   // A touch of the first finger in the middle of the screen, through the scene's handler.
@@ -141,7 +100,6 @@ class BattleSession : public ::testing::Test {
   game::MainScene* scene = nullptr;
 
  private:
-  std::filesystem::path dir_;
   std::vector<std::string> events_;
 };
 

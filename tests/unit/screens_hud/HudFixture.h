@@ -5,58 +5,38 @@
 // screen pixels (UI point = (x, 960 - y) for a world point at z 0). Frames are 1/60 s; random is
 // seeded.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <any>
-#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "game/battle/InputManager.h"
 #include "game/data/GameDataManager.h"
 #include "game/level/LevelRuntime.h"
 #include "game/ui/BaseWindow.h"
 #include "game/ui/UIManager.h"
 #include "game/vehicles/CarHost.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
-#include "platform/core/Time.h"
-#include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Camera.h"
 #include "platform/res/Resources.h"
-#include "platform/sdk/AnalyticsEventFile.h"
-#include "platform/sdk/SdkRuntime.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/UIButton.h"
-#include "platform/ui/UIObjectFactory.h"
-#include "platform/ui/UIPackage.h"
 #include "platform/ui/UIStage.h"
+#include "support/TestSession.h"
 
 namespace hudtest {
 
-inline constexpr float kFrame = 1.0f / 60.0f;
-
-class HudTest : public ::testing::Test {
+class HudTest : public testsession::SessionTest {
  protected:
+  HudTest() : SessionTest({.name = "screens-hud", .seed = 11}) {}
+
   void SetUp() override {
-    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    dir = std::filesystem::temp_directory_path() / ("screens-hud-" + std::to_string(::getpid()) + "-" + test);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    engine::Engine::Reset();
-    engine::PreferenceStore::Instance().OpenInMemory();
-    engine::SdkRuntime::Instance().Reset(dir);
-    engine::AnalyticsEventFile::SetObserver([this](std::string_view file, std::string_view line) {
-      if (file == "partner.jsonl") analytics.push_back(nlohmann::json::parse(line));
-    });
-    engine::Random::InitState(11);
-    engine::Resources::Clear();
+    SessionTest::SetUp();
+    ObserveAnalytics("partner.jsonl",
+                     [this](std::string_view line) { analytics.push_back(nlohmann::json::parse(line)); });
     engine::Resources::SetContentRoot(ROADBRAWL_CONTENT_DIR);
-    Clean();
 
     auto& tables = game::GameDataManager::Instance();
     for (auto [id, english] : std::vector<std::pair<int, const char*>>{{801, "Rank"},
@@ -92,41 +72,10 @@ class HudTest : public ::testing::Test {
     runtime->host = engine::Handle<game::CarHost>(host);
   }
 
-  void TearDown() override {
-    Clean();
-    engine::AnalyticsEventFile::SetObserver(nullptr);
-    engine::Engine::Reset();
-    engine::Resources::Clear();
-    engine::SdkRuntime::Instance().Reset({});
-    engine::PreferenceStore::Instance().Close();
-    std::filesystem::remove_all(dir);
-  }
-
-  static void Clean() {
-    ui().Reset();
-    game::InputManager::Singleton().Reset();
-    engine::ui::UIPackage::RemoveAllPackages();
-    engine::ui::UIObjectFactory::ClearExtensions();
-    engine::ui::UIButton::SetClickSoundHandler(nullptr);
-    engine::ui::UIStage::ResetForTests();
-    engine::Time::SetTimeScale(1.0f);
-    game::GameDataManager::Instance().Clear();
-  }
-
-  static game::UIManager& ui() { return game::UIManager::Singleton(); }
-
   template <class W>
   W* Window(const char* name) const {
     return dynamic_cast<W*>(ui().GetWindow(name));
   }
-
-  static void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      engine::Engine::RunFrame(kFrame);
-      ui().Update();
-    }
-  }
-  static void Seconds(float unscaled) { Frames(static_cast<int>(unscaled / kFrame + 0.5f)); }
 
   // A touch down and up on the centre of `object`, through the stage's hit test like a finger.
   static void Tap(const engine::ui::UIObject* object) {
@@ -155,7 +104,6 @@ class HudTest : public ::testing::Test {
     return out;
   }
 
-  std::filesystem::path dir;
   std::vector<nlohmann::json> analytics;
   engine::Camera* camera = nullptr;
   game::LevelRuntime* runtime = nullptr;

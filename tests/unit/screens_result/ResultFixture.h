@@ -5,16 +5,13 @@
 // scene is replaced by counters, the level runtime is a bare one whose statistics the test writes,
 // and the ads facade is scripted: it records every request and the test fires its callbacks.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "game/archive/Archive.h"
-#include "game/battle/InputManager.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/TableWriter.h"
 #include "game/level/LevelRuntime.h"
@@ -23,22 +20,13 @@
 #include "game/screens/battle/FailWindow.h"
 #include "game/services/AdSdkManager.h"
 #include "game/ui/UIManager.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Random.h"
-#include "platform/core/Time.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/res/Resources.h"
-#include "platform/sdk/AnalyticsEventFile.h"
-#include "platform/sdk/SdkRuntime.h"
-#include "platform/ui/UIButton.h"
-#include "platform/ui/UIObjectFactory.h"
-#include "platform/ui/UIPackage.h"
-#include "platform/ui/UIStage.h"
+#include "support/TestSession.h"
 
 namespace game::resulttest {
 
-inline constexpr float kFrame = 1.0f / 60.0f;
 inline constexpr int kNormalLevel = 1;
 inline constexpr int kDiamondLevel = 2;
 
@@ -75,22 +63,15 @@ class ScriptedAds : public AdSdkBase {
   }
 };
 
-class ResultTest : public ::testing::Test {
+class ResultTest : public testsession::SessionTest {
  protected:
+  ResultTest() : SessionTest({.name = "screens-result", .seed = 11}) {}
+
   void SetUp() override {
-    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    dir = std::filesystem::temp_directory_path() /
-          ("screens-result-" + std::to_string(::getpid()) + "-" + test);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    engine::Engine::Reset();
-    Clean();
-    engine::Random::InitState(11);
-    engine::PreferenceStore::Instance().OpenInMemory();
-    engine::SdkRuntime::Instance().Reset(dir);
+    SessionTest::SetUp();
     engine::Resources::SetContentRoot(ROADBRAWL_CONTENT_DIR);
-    engine::AnalyticsEventFile::SetObserver([this](std::string_view file, std::string_view line) {
-      if (file == "partner.jsonl") events.push_back(nlohmann::ordered_json::parse(line));
+    ObserveAnalytics("partner.jsonl", [this](std::string_view line) {
+      events.push_back(nlohmann::ordered_json::parse(line));
     });
     BuildTables();
     // A player who has seen an end window before: videos are asked for.
@@ -109,24 +90,7 @@ class ResultTest : public ::testing::Test {
 
   void TearDown() override {
     EndWindowSupport::SetSceneCalls({});
-    Clean();
-    engine::AnalyticsEventFile::SetObserver(nullptr);
-    engine::Engine::Reset();
-    engine::SdkRuntime::Instance().Reset({});
-    engine::PreferenceStore::Instance().Close();
-    std::filesystem::remove_all(dir);
-  }
-
-  static void Clean() {
-    UIManager::Singleton().Reset();
-    InputManager::Singleton().Reset();
-    AdSdkManager::Reset();
-    engine::ui::UIPackage::RemoveAllPackages();
-    engine::ui::UIObjectFactory::ClearExtensions();
-    engine::ui::UIButton::SetClickSoundHandler(nullptr);
-    engine::ui::UIStage::ResetForTests();
-    engine::Time::SetTimeScale(1.0f);
-    GameDataManager::Instance().Clear();
+    SessionTest::TearDown();
   }
 
   static void BuildTables() {
@@ -147,8 +111,6 @@ class ResultTest : public ::testing::Test {
     b.LoadInto(GameDataManager::Instance());
   }
 
-  static UIManager& ui() { return UIManager::Singleton(); }
-
   // The level being played (the archive's current one) and the run's record.
   void PlayLevel(int levelId) { Archive::SetLevelIndex(levelId == kDiamondLevel ? 1 : 0); }
   LevelStatistics& stats() { return runtime->statistics; }
@@ -157,14 +119,6 @@ class ResultTest : public ::testing::Test {
   FailWindow* OpenFail() {
     return dynamic_cast<FailWindow*>(ui().OpenWindow("FailWindow", UILayer::HUD1, true));
   }
-
-  static void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      engine::Engine::RunFrame(kFrame);
-      UIManager::Singleton().Update();
-    }
-  }
-  static void Seconds(float s) { Frames(static_cast<int>(s / kFrame + 0.5f)); }
 
   // Events of that name, in order.
   std::vector<nlohmann::ordered_json> Events(const std::string& name) const {
@@ -183,7 +137,6 @@ class ResultTest : public ::testing::Test {
     w.UpdateMultValue();
   }
 
-  std::filesystem::path dir;
   std::vector<nlohmann::ordered_json> events;
   ScriptedAds* ads = nullptr;
   LevelRuntime* runtime = nullptr;

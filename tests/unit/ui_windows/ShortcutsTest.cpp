@@ -23,9 +23,8 @@ class ShortcutsTest : public WindowsTest {
     // The windows the shortcuts open, as probes that keep their messages.
     for (const char* name : {"TipsWindow", "RewardWindow", "OpenBaoXiangWindow"}) Probe(name, name);
     Probe("ItemFlyWindow", "ItemFlyWindow", true, true);
-    engine::AnalyticsEventFile::SetObserver([this](std::string_view file, std::string_view line) {
-      if (file == "partner.jsonl") analytics.push_back(nlohmann::json::parse(line));
-    });
+    ObserveAnalytics("partner.jsonl",
+                     [this](std::string_view line) { analytics.push_back(nlohmann::json::parse(line)); });
   }
   const std::pair<int, std::any>& LastMessage(const char* window) {
     ProbeWindow* probe = Window(window);

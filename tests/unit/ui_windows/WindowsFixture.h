@@ -3,7 +3,6 @@
 // a "Main" of plain and animated window items, an "Editor" for the scene editor. Windows under test
 // are probes that record their hooks; frames are 1/60 s.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <any>
 #include <filesystem>
@@ -12,28 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/InputManager.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/EventID.h"
 #include "game/data/GameDataManager.h"
 #include "game/ui/BaseWindow.h"
 #include "game/ui/UIManager.h"
 #include "platform/app/Application.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/Time.h"
-#include "platform/prefs/PreferenceStore.h"
 #include "platform/res/Resources.h"
-#include "platform/sdk/AnalyticsEventFile.h"
-#include "platform/sdk/SdkRuntime.h"
-#include "platform/ui/UIButton.h"
-#include "platform/ui/UIObjectFactory.h"
-#include "platform/ui/UIPackage.h"
-#include "platform/ui/UIStage.h"
+#include "support/TestSession.h"
 
 namespace game::testing {
-
-inline constexpr float kFrame = 1.0f / 60.0f;
 
 inline constexpr const char* kBasePackage = R"({
   "name": "Base",
@@ -127,48 +115,22 @@ class ProbeWindow : public BaseWindow {
   std::shared_ptr<std::vector<std::string>> log_;
 };
 
-class WindowsTest : public ::testing::Test {
+class WindowsTest : public testsession::SessionTest {
  protected:
+  WindowsTest() : SessionTest({.name = "ui-windows", .prefsOnDisk = true, .data = "data"}) {}
+
   void SetUp() override {
-    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    dir = std::filesystem::temp_directory_path() / ("ui-windows-" + std::to_string(::getpid()) + "-" + test);
-    std::filesystem::remove_all(dir);
+    SessionTest::SetUp();
     std::filesystem::create_directories(dir / "content" / "UI");
-    std::filesystem::create_directories(dir / "data");
     Write("UI/Base.json", kBasePackage);
     Write("UI/Main.json", kMainPackage);
     Write("UI/Editor.json", kEditorPackage);
-    engine::Engine::Reset();
-    engine::PreferenceStore::Instance().Open(dir / "data");
-    engine::SdkRuntime::Instance().Reset(dir / "data");
-    engine::AnalyticsEventFile::SetObserver(nullptr);
     engine::Resources::SetContentRoot(dir / "content");
-    Clean();
-  }
-  void TearDown() override {
-    Clean();
-    engine::AnalyticsEventFile::SetObserver(nullptr);
-    engine::Engine::Reset();
-    engine::SdkRuntime::Instance().Reset({});
-    engine::PreferenceStore::Instance().Close();
-    std::filesystem::remove_all(dir);
-  }
-  static void Clean() {
-    ui().Reset();
-    InputManager::Singleton().Reset();
-    engine::ui::UIPackage::RemoveAllPackages();
-    engine::ui::UIObjectFactory::ClearExtensions();
-    engine::ui::UIButton::SetClickSoundHandler(nullptr);
-    engine::ui::UIStage::ResetForTests();
-    engine::Time::SetTimeScale(1.0f);
-    GameDataManager::Instance().Clear();
   }
 
   void Write(const std::string& path, const std::string& text) const {
     std::ofstream(dir / "content" / path) << text;
   }
-
-  static UIManager& ui() { return UIManager::Singleton(); }
 
   // Init, the package "Main", and probe windows registered after the game's own.
   void Start() {
@@ -186,13 +148,6 @@ class WindowsTest : public ::testing::Test {
     return dynamic_cast<ProbeWindow*>(ui().GetWindow(name));
   }
 
-  // Frames of 1/60 s of unscaled time, each followed by the window manager's update.
-  static void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      engine::Engine::RunFrame(kFrame);
-      ui().Update();
-    }
-  }
   // Log lines since the last call.
   std::vector<std::string> Take() {
     std::vector<std::string> lines = *log;
@@ -200,7 +155,6 @@ class WindowsTest : public ::testing::Test {
     return lines;
   }
 
-  std::filesystem::path dir;
   std::shared_ptr<std::vector<std::string>> log = std::make_shared<std::vector<std::string>>();
 };
 
