@@ -18,10 +18,12 @@
 #include "game/vehicles/CarWheels.h"
 #include "game/vehicles/RobotWheels.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/ParticleSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/res/Resources.h"
 
 namespace testcar {
 
@@ -154,6 +156,18 @@ C* MakeTestCar(TestCarRows& rows, const TestCarOptions& options = {}) {
   if (options.robot) car->robotTruck = MakeTestRobotBody()->transform();
   if (options.init) car->Init();
   return car;
+}
+
+// Stand-ins for the effects a car spawns: the hurt smoke (a particle system) and the explosion.
+inline void RegisterCarEffects() {
+  engine::Resources::RegisterTemplate(game::Car::kHurtSmokePath, [](engine::Transform* parent) {
+    engine::GameObject* go = engine::GameObject::Create("hurtsmoke", parent);
+    go->AddComponent<engine::ParticleSystem>();
+    return go;
+  });
+  engine::Resources::RegisterTemplate(game::Car::kExplosionPath, [](engine::Transform* parent) {
+    return engine::GameObject::Create("baozha", parent);
+  });
 }
 
 // A static road box on layer "Road": top face at y = 0, from z = -50 to z = length - 50.

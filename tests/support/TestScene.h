@@ -1,7 +1,8 @@
 #pragma once
 // The headless scene every physics test starts from: silent audio, no haptics, an in-memory
 // preference store, a fresh engine with the default layers and gravity, the seeded random
-// generator, and one fixed step per frame.
+// generator, and one fixed step per frame. A fixture whose cases were tuned on another seed passes it
+// to the constructor.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,12 +27,14 @@ inline constexpr unsigned kSeed = 20261223;
 
 class SceneTest : public ::testing::Test {
  protected:
+  explicit SceneTest(unsigned seed = kSeed) : seed_(seed) {}
+
   void SetUp() override {
     engine::AudioMixer::UseSilentDevice();
     engine::Haptics::UseNoDevice();
     engine::PreferenceStore::Instance().OpenInMemory();
     ResetWorld();
-    engine::Random::InitState(kSeed);
+    engine::Random::InitState(seed_);
   }
   void TearDown() override { ResetWorld(); }
 
@@ -75,6 +78,9 @@ class SceneTest : public ::testing::Test {
     runtime->deadModelRoot = wrecks->transform();
     return runtime;
   }
+
+ private:
+  unsigned seed_;
 };
 
 }  // namespace testscene

@@ -5,7 +5,9 @@
 #include "game/archive/Archive.h"
 #include "game/battle/FollowCamera.h"
 #include "game/weapons/BattleSlowMotion.h"
-#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsLayers.h"
+#include "support/TestContent.h"
+#include "support/TestScene.h"
 
 namespace battletest {
 namespace {
@@ -130,22 +132,16 @@ TEST_F(DeathTest, GameEndOpensTheEndWindowAndAdvancesTheArchive) {
 }
 
 // The probes on a hand-made stretch of track, without a level.
-class RebirthProbeTest : public ::testing::Test {
+class RebirthProbeTest : public testscene::SceneTest {
  protected:
   void SetUp() override {
-    engine::Engine::Reset();
+    SceneTest::SetUp();
     ASSERT_TRUE(engine::PhysicsLayers::Instance().LoadFile(std::string(ROADBRAWL_CONTENT_DIR) +
                                                            "/project/layers.json"));
   }
-  void TearDown() override {
-    engine::Engine::Reset();
-    engine::PhysicsLayers::Instance().ResetToDefaults();
-  }
+  // A box on the named layer, named after it.
   static void Box(const char* layer, engine::Vector3 centre, engine::Vector3 size) {
-    engine::GameObject* go = engine::GameObject::Create(layer);
-    go->SetLayer(engine::PhysicsLayers::Instance().NameToLayer(layer));
-    go->transform()->SetPosition(centre);
-    go->AddComponent<engine::BoxCollider>()->SetSize(size);
+    SceneTest::Box(layer, centre, size, testcontent::LayerOf(layer));
   }
   // Road with its top at y = 0 from z = -40 to `end`, in blocks as levels lay it.
   static void Road(float end) {

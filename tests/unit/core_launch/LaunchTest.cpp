@@ -1,7 +1,6 @@
 // The start-up object in process: the whole sequence on the built content, the offline check and
 // the lifecycle handler lists.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -23,40 +22,30 @@
 #include "platform/core/Log.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/res/Resources.h"
-#include "platform/sdk/SdkRuntime.h"
+#include "support/TestSession.h"
 
 namespace game {
 namespace {
 
 using namespace std::chrono_literals;
-namespace fs = std::filesystem;
+using testsession::kFrame;
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-class LaunchTest : public ::testing::Test {
+class LaunchTest : public testsession::SessionTest {
  protected:
+  LaunchTest() : SessionTest({.name = "launch", .prefsOnDisk = true}) {}
+
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("launch-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    engine::Engine::Reset();
-    ASSERT_TRUE(engine::PreferenceStore::Instance().Open(dir_));
-    engine::SdkRuntime::Instance().Reset(dir_);
-    engine::Application::SetPersistentDataPath(dir_.string());
+    SessionTest::SetUp();
+    engine::Application::SetPersistentDataPath(dir.string());
     engine::Resources::SetContentRoot(ROADBRAWL_CONTENT_DIR);
     ArchiveClock::SetUtcOffset(0h);
     ArchiveClock::SetUtcNow(std::chrono::sys_days{std::chrono::year{2026} / 5 / 1} + 10h);
-    UIManager::Singleton().Reset();
   }
 
   void TearDown() override {
     LogicSceneManager::Singleton().DestroyAllScene();
-    engine::Engine::Reset();
-    GameDataManager::Instance().Clear();
     ArchiveClock::Reset();
-    engine::PreferenceStore::Instance().Close();
-    fs::remove_all(dir_);
+    SessionTest::TearDown();
   }
 
   Launch* StartGame() {
@@ -71,8 +60,6 @@ class LaunchTest : public ::testing::Test {
       n += entry.winName == "OfflineRewardWindow";
     return n;
   }
-
-  fs::path dir_;
 };
 
 TEST_F(LaunchTest, StartUpRunsEveryStepAndEntersTheBattle) {
@@ -113,7 +100,7 @@ TEST_F(LaunchTest, StartUpLoadsThePackagesRegistersTheWindowsAndHooksTheAdButton
 }
 
 TEST_F(LaunchTest, MissingTablesStopTheSequenceBeforeTheFirstScene) {
-  engine::Resources::SetContentRoot(dir_ / "no-content");
+  engine::Resources::SetContentRoot(dir / "no-content");
   engine::LogCapture log;
   Launch* launch = StartGame();
   ASSERT_NE(launch, nullptr);  // set at an earlier step

@@ -3,8 +3,8 @@
 
 #include "game/core/IdAssginer.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Time.h"
 #include "platform/render/RenderSettings.h"
+#include "support/TestScene.h"
 
 namespace scenestest {
 
@@ -14,15 +14,20 @@ inline void RunFrames(int n) {
   for (int i = 0; i < n; ++i) engine::Engine::RunFrame(kFrame);
 }
 
-// Every test starts from an empty scene at time 0 with fresh ids and default render settings.
-class SceneTest : public ::testing::Test {
+// Every test starts from the shared empty scene at time 0, with fresh ids and default render settings.
+class SceneTest : public testscene::SceneTest {
  protected:
-  void SetUp() override { ResetAll(); }
-  void TearDown() override { ResetAll(); }
+  void SetUp() override {
+    testscene::SceneTest::SetUp();
+    ResetIdsAndRendering();
+  }
+  void TearDown() override {
+    testscene::SceneTest::TearDown();
+    ResetIdsAndRendering();
+  }
 
  private:
-  static void ResetAll() {
-    engine::Engine::Reset();
+  static void ResetIdsAndRendering() {
     game::IdAssginer::Reset();
     engine::RenderSettings::Reset();
   }

@@ -1,22 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "game/battle/BattleComponents.h"
 #include "game/battle/FollowCamera.h"
-#include "game/level/LevelComponents.h"
 #include "game/level/LevelRuntime.h"
-#include "game/level/props/PropComponents.h"
-#include "platform/anim/AnimComponents.h"
 #include "platform/anim/Animation.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
-#include "platform/physics/PhysicsComponents.h"
-#include "platform/physics/PhysicsLayers.h"
 #include "platform/render/Camera.h"
-#include "platform/render/RenderComponents.h"
 #include "platform/res/Prefab.h"
 #include "platform/res/Resources.h"
+#include "support/TestContent.h"
+#include "support/TestScene.h"
 
 using namespace engine;
 using game::FollowCamera;
@@ -24,24 +19,11 @@ using game::FollowCamera;
 namespace {
 
 // The rig as the level content ships it must give the camera code everything it looks for.
-class ShippedRigTest : public ::testing::Test {
+class ShippedRigTest : public testscene::SceneTest {
  protected:
   void SetUp() override {
-    Engine::Reset();
-    Resources::Clear();
-    Resources::SetContentRoot(ROADBRAWL_CONTENT_DIR);
-    PhysicsLayers::Instance().LoadFile(std::string(ROADBRAWL_CONTENT_DIR) + "/project/layers.json");
-    RegisterResComponents();
-    RegisterAnimComponents();
-    RegisterPhysicsComponents();
-    RegisterRenderComponents();
-    game::RegisterLevelComponents();
-    game::RegisterPropComponents();
-    game::RegisterBattleComponents();
-  }
-  void TearDown() override {
-    Engine::Reset();
-    Resources::Clear();
+    SceneTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(testcontent::UseBuiltContent());
   }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // A level built from tiny in-code templates: blocks are empty objects, props are TestProp (or the real
-// finish line), cars are bare CarHost/CarAI components moved by hand between frames.
+// finish line), cars are bare CarHost/CarAI components moved by hand between frames. On the shared
+// scene of TestScene.h with frames of 1/60 s, a seed of its own and a content directory per test.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,17 +16,17 @@
 #include "game/level/props/MapPropsEnd.h"
 #include "game/vehicles/CarAI.h"
 #include "game/vehicles/CarHost.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Random.h"
-#include "platform/prefs/PreferenceStore.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Shader.h"
 #include "platform/res/Resources.h"
+#include "support/TestDir.h"
+#include "support/TestScene.h"
 
 namespace leveltest {
 
 inline constexpr float kFrame = 1.0f / 60.0f;
+inline constexpr unsigned kLevelSeed = 7;
 
 // Notes when it wakes; its kind and removal offset are set by the template that makes it.
 class TestProp : public game::MapProps {
@@ -58,32 +59,36 @@ inline std::vector<game::LevelSceneConfig::BlockInfo> Blocks(int count, float le
   return out;
 }
 
-class LevelTest : public ::testing::Test {
+class LevelTest : public testscene::SceneTest {
  protected:
+  LevelTest() : SceneTest(kLevelSeed) {}
+
   void SetUp() override {
-    ResetWorld();
-    dir_ = std::filesystem::path(ROADBRAWL_BINARY_DIR) / "test-tmp" / "level_runtime" /
-           ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(dir_);
+    SceneTest::SetUp();
+    ResetLevelGlobals();
+    dir_ = testsupport::FreshTestDir("level");
     std::filesystem::create_directories(dir_ / "res" / "Levels");
     engine::Resources::SetContentRoot(dir_);
-    engine::PreferenceStore::Instance().OpenInMemory();
     RegisterTemplates();
     attr_.m_transformEnergy = 100;
   }
   void TearDown() override {
-    ResetWorld();
+    SceneTest::TearDown();
+    ResetLevelGlobals();
     engine::PreferenceStore::Instance().Close();
     game::GameDataManager::Instance().Clear();
     std::filesystem::remove_all(dir_);
   }
 
+  // An empty world between the cases of one test, seeded again.
   static void ResetWorld() {
-    engine::Engine::Reset();
-    engine::Resources::Clear();
+    SceneTest::ResetWorld();
+    ResetLevelGlobals();
+    engine::Random::InitState(kLevelSeed);
+  }
+  static void ResetLevelGlobals() {
     engine::Shader::ResetGlobals();
     engine::RenderSettings::Reset();
-    engine::Random::InitState(7);
     TestProp::wakeOrder.clear();
   }
 

@@ -20,7 +20,8 @@ namespace {
 
 using engine::GameObject;
 
-GameObject* Box(const char* name, engine::Transform* parent, engine::Vector3 size, engine::Vector3 at) {
+// A box mesh, no collider: what block measuring looks at.
+GameObject* MeshBox(const char* name, engine::Transform* parent, engine::Vector3 size, engine::Vector3 at) {
   GameObject* go = GameObject::Create(name, parent);
   go->transform()->SetLocalPosition(at);
   engine::PrimitiveParams params;
@@ -33,10 +34,10 @@ GameObject* Box(const char* name, engine::Transform* parent, engine::Vector3 siz
 TEST_F(LevelTest, BlockSizeIsTheUnionOfItsGroundMeshes) {
   GameObject* block = GameObject::Create("block");
   block->transform()->SetPosition({0, 0, 500});
-  Box("dixing_road", block->transform(), {10, 1, 40}, {0, 0, 20});
-  Box("road_dixing_side", Box("group", block->transform(), {1, 1, 1}, {})->transform(), {2, 1, 10},
-      {6, 0, 45});
-  Box("tree", block->transform(), {100, 100, 100}, {});  // not ground
+  MeshBox("dixing_road", block->transform(), {10, 1, 40}, {0, 0, 20});
+  MeshBox("road_dixing_side", MeshBox("group", block->transform(), {1, 1, 1}, {})->transform(), {2, 1, 10},
+          {6, 0, 45});
+  MeshBox("tree", block->transform(), {100, 100, 100}, {});  // not ground
   const engine::Vector3 size = game::GameWorldUtils::CalcMapBlockSize(block);
   EXPECT_NEAR(size.x, 12, 1e-4);  // -5 .. 7
   EXPECT_NEAR(size.y, 1, 1e-4);
@@ -45,7 +46,7 @@ TEST_F(LevelTest, BlockSizeIsTheUnionOfItsGroundMeshes) {
 
   engine::LogCapture cap;
   GameObject* bare = GameObject::Create("bare");
-  Box("tree", bare->transform(), {3, 3, 3}, {});
+  MeshBox("tree", bare->transform(), {3, 3, 3}, {});
   EXPECT_EQ(game::GameWorldUtils::CalcMapBlockSize(bare), engine::Vector3());
   EXPECT_TRUE(cap.Contains("has no ground mesh"));
 }

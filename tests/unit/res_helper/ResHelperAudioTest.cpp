@@ -1,6 +1,5 @@
 // Sound pool, delayed rows, background music, the switches and effects with lifetimes.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,13 +9,14 @@
 #include "game/data/TableWriter.h"
 #include "game/res/ResHelper.h"
 #include "game/ui/UIManager.h"
-#include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/res/Resources.h"
+#include "support/TestDir.h"
+#include "support/TestScene.h"
 #include "support/TestWav.h"
 
 namespace game {
@@ -42,16 +42,13 @@ SoundBean Row(int id, std::string path, float delay, float volume = 0.5f, bool l
   return b;
 }
 
-class ResHelperAudioTest : public ::testing::Test {
+class ResHelperAudioTest : public testscene::SceneTest {
  protected:
   void SetUp() override {
-    engine::AudioMixer::UseSilentDevice();
-    dir_ = fs::temp_directory_path() / ("reshelper-audio-" + std::to_string(::getpid()));
+    SceneTest::SetUp();
+    dir_ = testsupport::FreshTestDir("reshelper-audio");
     fs::create_directories(dir_ / "Sounds");
-    engine::Engine::Reset();
-    engine::Resources::Clear();
     engine::Resources::SetContentRoot(dir_);
-    engine::PreferenceStore::Instance().OpenInMemory();
     WriteWav(dir_ / "Sounds/hit.wav", 0.1f);
     WriteWav(dir_ / "Sounds/click.wav", 0.05f);
     WriteWav(dir_ / "Sounds/bgm.wav", 2.0f);
@@ -66,8 +63,7 @@ class ResHelperAudioTest : public ::testing::Test {
     ResHelper::Init();
   }
   void TearDown() override {
-    engine::Engine::Reset();
-    engine::Resources::Clear();
+    SceneTest::TearDown();
     GameDataManager::Instance().Clear();
     engine::PreferenceStore::Instance().Close();
     UIManager::SetGlobalButtonAudio(nullptr);

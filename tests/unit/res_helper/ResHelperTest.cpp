@@ -1,6 +1,5 @@
 // Templates by path, child lookups and the sound table's clips.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -16,6 +15,8 @@
 #include "platform/core/Log.h"
 #include "platform/res/Resources.h"
 #include "platform/res/WavInfo.h"
+#include "support/TestDir.h"
+#include "support/TestScene.h"
 #include "support/TestWav.h"
 
 namespace game {
@@ -29,18 +30,16 @@ std::vector<uint8_t> Wav(int sampleRate, int channels, int bits, uint32_t dataBy
                           std::vector<int>(dataBytes * 8 / bits, bits == 8 ? 128 : 0));
 }
 
-class ResHelperTest : public ::testing::Test {
+class ResHelperTest : public testscene::SceneTest {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("reshelper-" + std::to_string(::getpid()));
+    SceneTest::SetUp();
+    dir_ = testsupport::FreshTestDir("reshelper");
     fs::create_directories(dir_ / "Sounds");
-    engine::Engine::Reset();
-    engine::Resources::Clear();
     engine::Resources::SetContentRoot(dir_);
   }
   void TearDown() override {
-    engine::Engine::Reset();
-    engine::Resources::Clear();
+    SceneTest::TearDown();
     GameDataManager::Instance().Clear();
     fs::remove_all(dir_);
   }

@@ -1,8 +1,7 @@
 #pragma once
-// A fresh run of the services on an empty data directory: no scene objects, SDKs in their start
-// state, a pinned clock, frames of 1/60 s.
+// A fresh run of the services on an empty data directory: the game session of TestSession.h with
+// no scene objects, the remote config at its defaults and a pinned clock.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -11,50 +10,26 @@
 #include <string>
 #include <vector>
 
-#include "game/services/AdSdkManager.h"
-#include "game/services/FireBaseManager.h"
 #include "game/services/RemoteConfig.h"
-#include "platform/core/Engine.h"
-#include "platform/sdk/AnalyticsEventFile.h"
 #include "platform/sdk/SdkRuntime.h"
+#include "support/TestSession.h"
 
 namespace game::testing {
-
-inline constexpr float kFrame = 1.0f / 60.0f;
 
 inline std::chrono::system_clock::time_point FixedTime() {
   using namespace std::chrono;
   return sys_days{year{2024} / 5 / 1} + hours(12) + minutes(34) + seconds(56) + milliseconds(789);
 }
 
-class ServicesTest : public ::testing::Test {
+class ServicesTest : public testsession::SessionTest {
  protected:
+  ServicesTest() : SessionTest({.name = "services"}) {}
+
   void SetUp() override {
-    engine::Engine::Reset();
-    dir = std::filesystem::temp_directory_path() /
-          ("services-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    engine::SdkRuntime::Instance().Reset(dir);
+    SessionTest::SetUp();
     engine::SdkRuntime::Instance().SetClock(FixedTime);
-    engine::AnalyticsEventFile::SetObserver(nullptr);
-    FireBaseManager::Reset();
-    AdSdkManager::Reset();
     RemoteConfig::Singleton().config = RemoteConfig::Config();
     RemoteConfig::Singleton().updateAvailable = false;
-  }
-  void TearDown() override {
-    engine::AnalyticsEventFile::SetObserver(nullptr);
-    engine::Engine::Reset();
-    engine::SdkRuntime::Instance().Reset({});
-    FireBaseManager::Reset();
-    AdSdkManager::Reset();
-    std::filesystem::remove_all(dir);
-  }
-
-  static void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine::Engine::RunFrame(kFrame);
   }
 
   void WriteFile(const std::string& name, const std::string& text) const {
@@ -68,8 +43,6 @@ class ServicesTest : public ::testing::Test {
     for (std::string line; std::getline(in, line);) events.push_back(nlohmann::json::parse(line));
     return events;
   }
-
-  std::filesystem::path dir;
 };
 
 }  // namespace game::testing

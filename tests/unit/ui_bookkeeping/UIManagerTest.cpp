@@ -1,7 +1,6 @@
 // The window manager's start-up bookkeeping: packages, creation hooks, language, button sound,
 // the home screen's popup queue.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <any>
 #include <filesystem>
@@ -16,14 +15,11 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/UIManagerExtension.h"
 #include "platform/app/Application.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/prefs/PreferenceStore.h"
 #include "platform/res/Resources.h"
 #include "platform/ui/UIButton.h"
-#include "platform/ui/UIObjectFactory.h"
 #include "platform/ui/UIPackage.h"
-#include "platform/ui/UIStage.h"
+#include "support/TestSession.h"
 
 namespace game {
 namespace {
@@ -36,39 +32,22 @@ constexpr const char* kMain = R"json({"name": "Main", "items": [
   { "name": "Button6(1)", "kind": "button" }, { "name": "Button8", "kind": "button" },
   { "name": "Button19", "kind": "button" }, { "name": "Button1", "kind": "button" } ]})json";
 
-class UIBookkeepingTest : public ::testing::Test {
+// A game session whose preference store and content directory sit in the test's directory.
+class UIBookkeepingTest : public testsession::SessionTest {
  protected:
+  UIBookkeepingTest() : SessionTest({.name = "ui", .prefsOnDisk = true}) {}
+
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("ui-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    engine::PreferenceStore::Instance().Open(dir);
+    SessionTest::SetUp();
     std::filesystem::create_directories(dir / "content" / "UI");
     std::ofstream(dir / "content" / "UI" / "Base.json") << kBase;
     std::ofstream(dir / "content" / "UI" / "Main.json") << kMain;
     engine::Resources::SetContentRoot(dir / "content");
-    CleanToolkit();
-  }
-  static void CleanToolkit() {
-    ui().Reset();
-    engine::ui::UIPackage::RemoveAllPackages();
-    engine::ui::UIObjectFactory::ClearExtensions();
-    engine::ui::UIStage::ResetForTests();
   }
   void TearDown() override {
-    CleanToolkit();
-    UIManager::SetGlobalButtonAudio(nullptr);
-    AdSdkManager::Reset();
-    engine::Engine::Reset();
+    SessionTest::TearDown();
     engine::Application::SetSystemLanguage("");
-    engine::PreferenceStore::Instance().Close();
-    std::filesystem::remove_all(dir);
   }
-  static UIManager& ui() { return UIManager::Singleton(); }
-
-  std::filesystem::path dir;
 };
 
 TEST_F(UIBookkeepingTest, LanguageDefaultsToTheSystemAndIsKept) {

@@ -1,7 +1,7 @@
 #pragma once
-// Headless car tests: a fresh world, fixed 0.02 s frames (one physics step each), seeded random.
+// Headless car tests on the shared scene of TestScene.h (0.02 s frames, one physics step each) with
+// their own seed and the effect templates a car spawns.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <any>
 #include <filesystem>
@@ -12,20 +12,16 @@
 #include "game/core/EventHandler.h"
 #include "game/data/GameDataManager.h"
 #include "game/res/ResHelper.h"
-#include "platform/anim/ParticleSystem.h"
-#include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Random.h"
-#include "platform/core/Time.h"
-#include "platform/prefs/PreferenceStore.h"
 #include "platform/res/Resources.h"
 #include "support/TestCar.h"
+#include "support/TestDir.h"
+#include "support/TestScene.h"
 #include "support/TestWav.h"
 
 namespace cartest {
 
-constexpr float kFrame = 0.02f;
+constexpr float kFrame = testscene::kStep;
 
 // Counts the events of the bus it was made for, with their payloads.
 class EventCounter {
@@ -51,13 +47,11 @@ class EventCounter {
 };
 
 // Counts the plays of sound-table rows. Every row gets its own 10 s clip, so each play keeps one
-// pooled sound object busy for the rest of a short test and the busy objects are the plays.
+// pooled sound object busy for the rest of a short test and the busy objects are the plays. Made
+// inside a CarTest, which has the silent device and the preference store ready.
 class SoundCounter {
  public:
-  explicit SoundCounter(std::initializer_list<int> ids)
-      : dir_(std::filesystem::temp_directory_path() / ("car-sounds-" + std::to_string(::getpid()))) {
-    engine::AudioMixer::UseSilentDevice();
-    engine::PreferenceStore::Instance().OpenInMemory();
+  explicit SoundCounter(std::initializer_list<int> ids) : dir_(testsupport::FreshTestDir("car-sounds")) {
     std::filesystem::create_directories(dir_ / "Sounds");
     engine::Resources::SetContentRoot(dir_);
     for (int id : ids) {
@@ -70,10 +64,7 @@ class SoundCounter {
     }
     game::ResHelper::Init();
   }
-  ~SoundCounter() {
-    engine::PreferenceStore::Instance().Close();
-    std::filesystem::remove_all(dir_);
-  }
+  ~SoundCounter() { std::filesystem::remove_all(dir_); }
   int Plays(int id) const {
     int n = 0;
     engine::Transform* holder = game::ResHelper::audioParentTransform();
@@ -92,30 +83,20 @@ class SoundCounter {
   std::filesystem::path dir_;
 };
 
-class CarTest : public ::testing::Test {
+class CarTest : public testscene::SceneTest {
  protected:
+  CarTest() : SceneTest(11) {}
+
   void SetUp() override {
-    engine::Engine::Reset();
-    engine::Random::InitState(11);
-    engine::Resources::Clear();
-    engine::Resources::RegisterTemplate(game::Car::kHurtSmokePath, [](engine::Transform* parent) {
-      engine::GameObject* go = engine::GameObject::Create("hurtsmoke", parent);
-      go->AddComponent<engine::ParticleSystem>();
-      return go;
-    });
-    engine::Resources::RegisterTemplate(game::Car::kExplosionPath, [](engine::Transform* parent) {
-      return engine::GameObject::Create("baozha", parent);
-    });
+    SceneTest::SetUp();
+    testcar::RegisterCarEffects();
   }
   void TearDown() override {
-    engine::Engine::Reset();
-    engine::Resources::Clear();
+    SceneTest::TearDown();
     game::GameDataManager::Instance().Clear();
   }
-  static void Run(int frames) {
-    for (int i = 0; i < frames; ++i) engine::Engine::RunFrame(kFrame);
-  }
-  static void RunSeconds(float seconds) { Run(static_cast<int>(seconds / kFrame + 0.5f)); }
+  static void Run(int frames) { Steps(frames); }
+  static void RunSeconds(float seconds) { Seconds(seconds); }
 
   testcar::TestCarRows rows;
 };

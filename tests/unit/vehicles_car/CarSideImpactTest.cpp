@@ -26,10 +26,6 @@ class CarSideImpactTest : public CarTest {
     ASSERT_TRUE(engine::PhysicsLayers::Instance().LoadFile(std::string(ROADBRAWL_SOURCE_DIR) +
                                                            "/content/project/layers.json"));
   }
-  void TearDown() override {
-    CarTest::TearDown();
-    engine::PhysicsLayers::Instance().ResetToDefaults();
-  }
   // Holding its lane at x, already at speed.
   Car* PlayingCar(float x, float speed) {
     Car* car = testcar::MakeTestCar(rows, {.position = {x, 0.6f, 0}});

@@ -1,48 +1,40 @@
 #pragma once
-// Headless tests of the car props and the display car: a fresh world with a level root, fixed
-// 0.02 s frames, seeded random, an in-memory preference store, and template resources for the
-// effects a car and a diamond carrier create.
+// Headless tests of the car props and the display car on the shared scene of TestScene.h (0.02 s
+// frames) with their own seed, a level root, and template resources for the effects a car and a
+// diamond carrier create.
 #include <gtest/gtest.h>
 
 #include "game/data/GameDataManager.h"
 #include "game/level/LevelRuntime.h"
 #include "game/vehicles/Car.h"
 #include "game/vehicles/CarAI.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Random.h"
-#include "platform/prefs/PreferenceStore.h"
 #include "platform/res/Resources.h"
 #include "support/TestCar.h"
+#include "support/TestScene.h"
 
 namespace propstest {
 
-constexpr float kFrame = 0.02f;
+constexpr float kFrame = testscene::kStep;
 constexpr const char* kDiamondPath = "Entities/Other/Diamonds";
 
-class PropsTest : public ::testing::Test {
+class PropsTest : public testscene::SceneTest {
  protected:
+  PropsTest() : SceneTest(6) {}
+
   void SetUp() override {
-    engine::Engine::Reset();
-    engine::PreferenceStore::Instance().OpenInMemory();
-    engine::Random::InitState(6);
-    engine::Resources::Clear();
-    engine::Resources::RegisterTemplate(game::Car::kHurtSmokePath, [](engine::Transform* parent) {
-      return engine::GameObject::Create("hurtsmoke", parent);
-    });
-    engine::Resources::RegisterTemplate(game::Car::kExplosionPath, [](engine::Transform* parent) {
-      return engine::GameObject::Create("baozha", parent);
-    });
+    SceneTest::SetUp();
+    testcar::RegisterCarEffects();
     engine::Resources::RegisterTemplate(kDiamondPath, [](engine::Transform* parent) {
       return engine::GameObject::Create("diamond", parent);
     });
   }
   void TearDown() override {
-    engine::Engine::Reset();
-    engine::Resources::Clear();
+    SceneTest::TearDown();
     game::GameDataManager::Instance().Clear();
   }
 
+  // A bare level root, kept in `runtime` so StandingCar registers with it.
   game::LevelRuntime* MakeRuntime() {
     runtime = engine::GameObject::Create("LevelRoot")->AddComponent<game::LevelRuntime>();
     return runtime;
@@ -61,10 +53,8 @@ class PropsTest : public ::testing::Test {
     return engine::GameObject::Create(name, car->transform())->AddComponent<P>();
   }
 
-  static void Run(int frames) {
-    for (int i = 0; i < frames; ++i) engine::Engine::RunFrame(kFrame);
-  }
-  static void RunSeconds(float seconds) { Run(static_cast<int>(seconds / kFrame + 0.5f)); }
+  static void Run(int frames) { Steps(frames); }
+  static void RunSeconds(float seconds) { Seconds(seconds); }
 
   game::LevelRuntime* runtime = nullptr;
   testcar::TestCarRows hostRows;

@@ -1,7 +1,7 @@
 #pragma once
 // Small races for the weapons: a level root, still cars with a box body (a "trunk" with mount nodes,
 // optionally a robot body), weapon rows built in memory, and bullet templates made of primitives.
-// One fixed physics step per frame.
+// On the shared scene of TestScene.h without gravity, so shots and still cars stay where they are put.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,23 +15,18 @@
 #include "game/weapons/BattleSlowMotion.h"
 #include "game/weapons/Bullet.h"
 #include "game/weapons/Weapon.h"
-#include "platform/audio/AudioMixer.h"
-#include "platform/audio/Haptics.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Random.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
-#include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/prefs/PreferenceStore.h"
 #include "platform/res/Resources.h"
+#include "support/TestScene.h"
 
 namespace weaponstest {
 
-inline constexpr float kStep = 0.02f;
+using testscene::kStep;
 
 // Cars that only stand there: no driving, steering or shoving gets in the way of the weapons.
 template <class Base>
@@ -47,14 +42,10 @@ using StillAI = Still<game::CarAI>;
 
 enum : int { kShotId = 1, kTrackId = 2, kGrenadeId = 3, kBeamId = 4 };
 
-class WeaponsTest : public ::testing::Test {
+class WeaponsTest : public testscene::SceneTest {
  public:
   void SetUp() override {
-    engine::AudioMixer::UseSilentDevice();
-    engine::Haptics::UseNoDevice();
-    engine::PreferenceStore::Instance().OpenInMemory();
-    ResetWorld();
-    engine::Random::InitState(20261223);
+    SceneTest::SetUp();
     engine::Physics::SetGravity({0, 0, 0});
     game::GameDataManager& data = game::GameDataManager::Instance();
     data.Clear();
@@ -74,19 +65,15 @@ class WeaponsTest : public ::testing::Test {
   }
   void TearDown() override {
     game::BattleSlowMotion::SetHandler(nullptr);
-    ResetWorld();
+    SceneTest::TearDown();
     game::GameDataManager::Instance().Clear();
   }
 
+  // An empty scene between the cases of one test, still without gravity.
   static void ResetWorld() {
-    engine::Engine::Reset();
-    engine::Resources::Clear();
-    engine::PhysicsLayers::Instance().ResetToDefaults();
+    SceneTest::ResetWorld();
+    engine::Physics::SetGravity({0, 0, 0});
   }
-  static void Steps(int n) {
-    for (int i = 0; i < n; ++i) engine::Engine::RunFrame(kStep);
-  }
-  static void Seconds(float s) { Steps(static_cast<int>(s / kStep + 0.5f)); }
 
   static void AddBullet(int id, game::BulletType type, float speed, float life, float interval = 0) {
     game::BulletBean b;
@@ -139,6 +126,7 @@ class WeaponsTest : public ::testing::Test {
   }
   static void Store(const game::WeaponBean& w) { game::GameDataManager::Instance().WeaponContainer.Add(w); }
 
+  // A bare level root, kept in `runtime` so MakeCar registers with it.
   game::LevelRuntime* MakeRuntime() {
     engine::GameObject* root = engine::GameObject::Create("LevelRoot");
     runtime = root->AddComponent<game::LevelRuntime>();
