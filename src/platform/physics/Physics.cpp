@@ -1,7 +1,5 @@
 #include "platform/physics/Physics.h"
 
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -28,47 +26,6 @@ bool WantTriggers(QueryTriggerInteraction q) {
   return q == QueryTriggerInteraction::Collide ||
          (q == QueryTriggerInteraction::UseGlobal && g_queriesHitTriggers);
 }
-
-bool Accept(const btBroadphaseProxy* proxy, int32_t layerMask, bool triggers) {
-  if ((proxy->m_collisionFilterGroup & layerMask) == 0) return false;
-  auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-  return triggers || (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) == 0;
-}
-
-int ChildIndex(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
-
-// Rays use Bullet's GJK cast first: the default sub-simplex cast is centimetres off on large boxes.
-// The GJK cast in turn now and then misses long thin boxes outright, so whatever it misses is cast
-// again the default way.
-struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
-  ClosestRay(const btVector3& from, const btVector3& to, int32_t mask, bool triggers, bool gjk = true)
-      : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers) {
-    if (gjk) m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-  }
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return Accept(proxy, mask, triggers); }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    child = ChildIndex(r.m_localShapeInfo);
-    return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
-  }
-  int32_t mask;
-  bool triggers;
-  int child = -1;
-};
-
-struct AllRays : btCollisionWorld::AllHitsRayResultCallback {
-  AllRays(const btVector3& from, const btVector3& to, int32_t mask, bool triggers, bool gjk = true)
-      : AllHitsRayResultCallback(from, to), mask(mask), triggers(triggers) {
-    if (gjk) m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-  }
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return Accept(proxy, mask, triggers); }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    children.push_back(ChildIndex(r.m_localShapeInfo));
-    return AllHitsRayResultCallback::addSingleResult(r, normalInWorldSpace);
-  }
-  int32_t mask;
-  bool triggers;
-  std::vector<int> children;
-};
 
 // Whether a box placed at the start of a sweep already overlaps an object (penetration or touch).
 struct StartOverlap : btCollisionWorld::ContactResultCallback {
@@ -230,10 +187,9 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
   ClosestRay ray(from, to, layerMask, WantTriggers(triggers));
   RayTest(*w.bulletWorld(), from, to, ray);
-  const ClosestRay* cb = &ray;
-  if (!cb->hasHit()) return false;
-  Fill(hit, cb->m_collisionObject, cb->child, cb->m_hitPointWorld, cb->m_hitNormalWorld,
-       static_cast<float>(cb->m_closestHitFraction) * length);
+  if (!ray.hasHit()) return false;
+  Fill(hit, ray.m_collisionObject, ray.child, ray.m_hitPointWorld, ray.m_hitNormalWorld,
+       static_cast<float>(ray.m_closestHitFraction) * length);
   return true;
 }
 

@@ -1,8 +1,62 @@
 #pragma once
 // One ray through the world for every query path (Physics::Raycast, RaycastAll, wheels).
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <cstdint>
+#include <vector>
+
 #include "platform/physics/BulletConvert.h"
 
 namespace engine::physics_detail {
+
+// Whether a query with `layerMask` looks at the object behind `proxy` (triggers only if asked).
+inline bool Accept(const btBroadphaseProxy* proxy, int32_t layerMask, bool triggers) {
+  if ((proxy->m_collisionFilterGroup & layerMask) == 0) return false;
+  auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  return triggers || (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) == 0;
+}
+
+// The compound part a hit names, −1 for a plain shape.
+inline int ChildIndex(const btCollisionWorld::LocalShapeInfo* info) {
+  return info ? info->m_triangleIndex : -1;
+}
+
+// The nearest hit for RayTest, with the part it hit. Shapes that go through Bullet's own casts use its
+// GJK cast (the default sub-simplex cast is centimetres off on large shapes). `skip` is an object the
+// ray passes through (a wheel's own body).
+struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
+  ClosestRay(const btVector3& from, const btVector3& to, int32_t mask, bool triggers)
+      : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers) {
+    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return proxy->m_clientObject != skip && Accept(proxy, mask, triggers);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    child = ChildIndex(r.m_localShapeInfo);
+    return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+  int32_t mask;
+  bool triggers;
+  const btCollisionObject* skip = nullptr;
+  int child = -1;
+};
+
+// Every hit for RayTest, each with the part it hit.
+struct AllRays : btCollisionWorld::AllHitsRayResultCallback {
+  AllRays(const btVector3& from, const btVector3& to, int32_t mask, bool triggers)
+      : AllHitsRayResultCallback(from, to), mask(mask), triggers(triggers) {
+    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return Accept(proxy, mask, triggers); }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    children.push_back(ChildIndex(r.m_localShapeInfo));
+    return AllHitsRayResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+  int32_t mask;
+  bool triggers;
+  std::vector<int> children;
+};
 
 // Walks the broadphase along the segment and offers `cb` each object it accepts (needsCollision):
 // - a box, or a compound of a few boxes, is hit exactly (slab test); a ray that starts inside a box

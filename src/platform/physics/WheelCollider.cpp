@@ -1,7 +1,5 @@
 #include "platform/physics/WheelCollider.h"
 
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -26,27 +24,6 @@ constexpr int kSpinSubSteps = 8;
 constexpr float kGrip = 0.5f;
 
 float Sign(float v) { return v > 0.0f ? 1.0f : v < 0.0f ? -1.0f : 0.0f; }
-
-// The wheel's own body and triggers are not ground.
-struct GroundRay : btCollisionWorld::ClosestRayResultCallback {
-  GroundRay(const btVector3& from, const btVector3& to, const btCollisionObject* self, int mask)
-      : ClosestRayResultCallback(from, to), self(self), mask(mask) {
-    // Boxes are met exactly; for other shapes the default sub-simplex cast is centimetres off.
-    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-  }
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (o == self || (proxy->m_collisionFilterGroup & mask) == 0) return false;
-    return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) == 0;
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
-  }
-  const btCollisionObject* self;
-  int mask;
-  int child = -1;
-};
 }  // namespace
 
 float WheelFrictionCurve::Evaluate(float slip) const {
@@ -103,7 +80,9 @@ void WheelCollider::Simulate(float dt) {
   PhysicsWorld& world = PhysicsWorld::Instance();
   const btVector3 from = ToBt(top), to = ToBt(top - up * length);
   const int mask = static_cast<int>(PhysicsLayers::Instance().CollisionMask(gameObject()->layer()));
-  GroundRay ray(from, to, rb->body_.get(), mask);
+  // The wheel's own body and triggers are not ground.
+  ClosestRay ray(from, to, mask, false);
+  ray.skip = rb->body_.get();
   RayTest(*world.bulletWorld(), from, to, ray);
 
   const bool wasGrounded = grounded_;
