@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "PhysicsFixture.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -23,16 +24,11 @@ using namespace engine;
 
 namespace {
 
-class IncrementalWorldTest : public ::testing::Test {
+class IncrementalWorldTest : public PhysicsSceneTest {
  protected:
   void SetUp() override {
-    Engine::Reset();
-    PhysicsLayers::Instance().ResetToDefaults();
+    PhysicsSceneTest::SetUp();
     Physics::SetGravity({0, -9.81f, 0});
-  }
-  void TearDown() override { Engine::Reset(); }
-  static void Steps(int n) {
-    for (int i = 0; i < n; ++i) Engine::RunFrame(0.02f);
   }
   static GameObject* Box(const std::string& name, Vector3 pos, Vector3 size, Transform* parent = nullptr) {
     GameObject* g = GameObject::Create(name, parent);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "PhysicsFixture.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -39,19 +40,15 @@ struct Recorder : Component {
   void OnTriggerExit(Collider*) override { ++triggerExit; }
 };
 
-class PhysicsTest : public ::testing::Test {
+class PhysicsTest : public PhysicsSceneTest {
  protected:
   void SetUp() override {
-    Engine::Reset();
-    PhysicsLayers::Instance().ResetToDefaults();
+    PhysicsSceneTest::SetUp();
     Physics::SetGravity({0, -9.81f, 0});
   }
   void TearDown() override {
-    Engine::Reset();
+    PhysicsSceneTest::TearDown();
     PhysicsLayers::Instance().ResetToDefaults();
-  }
-  static void Steps(int n) {
-    for (int i = 0; i < n; ++i) Engine::RunFrame(0.02f);
   }
   static GameObject* Box(const std::string& name, Vector3 pos, Vector3 size, int layer = 0) {
     GameObject* g = GameObject::Create(name);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "PhysicsFixture.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -14,33 +15,17 @@ using namespace engine;
 
 namespace {
 
-class WheelTest : public ::testing::Test {
+class WheelTest : public PhysicsSceneTest {
  protected:
   void SetUp() override {
-    Engine::Reset();
-    PhysicsLayers::Instance().ResetToDefaults();
+    PhysicsSceneTest::SetUp();
     GameObject* ground = GameObject::Create("ground");
     ground->transform()->SetPosition({0, -0.5f, 0});
     ground->AddComponent<BoxCollider>()->SetSize({400, 1, 400});
-    car = GameObject::Create("car");
-    car->transform()->SetPosition({0, 0.6f, 0});
-    auto* box = car->AddComponent<BoxCollider>();
-    box->SetSize({2, 0.4f, 4});
-    box->SetCenter({0, 0.3f, 0});
-    body = car->AddComponent<Rigidbody>();
-    body->SetMass(1000);
-    for (float x : {-0.8f, 0.8f})
-      for (float z : {-1.5f, 1.5f}) {
-        GameObject* w = GameObject::Create("wheel", car->transform());
-        w->transform()->SetLocalPosition({x, 0, z});
-        auto* wc = w->AddComponent<WheelCollider>();
-        wc->radius = 0.35f;
-        wheels.push_back(wc);
-      }
-  }
-  void TearDown() override { Engine::Reset(); }
-  static void Steps(int n) {
-    for (int i = 0; i < n; ++i) Engine::RunFrame(0.02f);
+    FourWheelCar c = MakeFourWheelCar({0, 0.6f, 0});
+    car = c.car;
+    body = c.body;
+    wheels = c.wheels;
   }
   float ForwardSpeed() const { return body->velocity().z; }
 
