@@ -5,15 +5,11 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/core/Log.h"
+#include "QuietLog.h"
 #include "platform/sdk/AdNetworkSettings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = [] {
-    engine::Log::SetConsole(false);
-    return true;
-  }();
-  (void)quiet;
+  QuietLog();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const auto base = engine::AdNetworkSettings::Defaults("fuzz");
   engine::AdNetworkSettings settings;

@@ -3,16 +3,12 @@
 #include <cstdint>
 #include <span>
 
+#include "QuietLog.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/TableExtension.h"
-#include "platform/core/Log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool quiet = [] {
-    engine::Log::SetConsole(false);
-    return true;
-  }();
-  (void)quiet;
+  QuietLog();
   game::GameDataManager& tables = game::GameDataManager::Instance();
   tables.Clear();
   tables.loadAll(std::span<const uint8_t>(data, size));

@@ -5,12 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "QuietLog.h"
 #include "game/archive/KivoPlayerPrefs.h"
-#include "platform/core/Log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = (engine::Log::SetConsole(false), true);
-  (void)quiet;
+  QuietLog();
   using game::KivoPlayerPrefs;
   KivoPlayerPrefs::Clear();
   KivoPlayerPrefs::Serialize(std::string_view(reinterpret_cast<const char*>(data), size));

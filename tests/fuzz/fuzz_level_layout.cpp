@@ -5,16 +5,12 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "QuietLog.h"
 #include "game/core/Utils.h"
 #include "game/level/LevelSceneConfig.h"
-#include "platform/core/Log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = [] {
-    engine::Log::SetConsole(false);
-    return true;
-  }();
-  (void)quiet;
+  QuietLog();
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   game::LevelSceneConfig layout;
   if (!layout.FromJson(game::Utils::DecryptString(input))) return 0;

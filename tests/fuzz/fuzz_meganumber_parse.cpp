@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "QuietLog.h"
 #include "game/archive/MegaNumber.h"
-#include "platform/core/Log.h"
 
 namespace {
 
@@ -25,8 +25,7 @@ void CheckNormalised(const MegaNumber& n) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = (engine::Log::SetConsole(false), true);
-  (void)quiet;
+  QuietLog();
   const MegaNumber n = MegaNumber::Parse(std::string_view(reinterpret_cast<const char*>(data), size));
   if (MegaNumber::Parse(n.ToString()) != n) std::abort();
   (void)n.floatValue();

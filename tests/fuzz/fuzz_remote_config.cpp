@@ -4,16 +4,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "QuietLog.h"
 #include "game/services/RemoteConfig.h"
-#include "platform/core/Log.h"
 #include "platform/sdk/RemoteConfigFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = [] {
-    engine::Log::SetConsole(false);
-    return true;
-  }();
-  (void)quiet;
+  QuietLog();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const auto values = engine::RemoteConfigFile::Parse(text, "fuzz");
   auto& config = game::RemoteConfig::Singleton();

@@ -4,17 +4,13 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/core/Log.h"
+#include "QuietLog.h"
 #include "platform/ui/UIObject.h"
 #include "platform/ui/UIPackage.h"
 #include "platform/ui/UIStage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = [] {
-    engine::Log::SetConsole(false);
-    return true;
-  }();
-  (void)quiet;
+  QuietLog();
   using namespace engine::ui;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   UIPackage::RemoveAllPackages();
