@@ -62,7 +62,8 @@ PatternResult ParsePattern(std::string_view text) {
       bool accent = token.back() == '!';
       std::optional<double> frequency = NoteFrequency(accent ? token.substr(0, token.size() - 1) : token);
       if (!frequency) {
-        return fail("'" + std::string(token) + "' is not a note (like C3, F#2, Bb4), x, X, '.', '-' or '|'");
+        return fail(std::string("'").append(token).append(
+            "' is not a note (like C3, F#2, Bb4), x, X, '.', '-' or '|'"));
       }
       result.notes.push_back({result.steps, 1, *frequency, accent ? kAccentVelocity : kPlainVelocity});
       holding = true;

@@ -1,5 +1,7 @@
 #include "game/ui/UIEmojiExtension.h"
 
+#include <fmt/format.h>
+
 #include <vector>
 
 namespace game {
@@ -48,7 +50,7 @@ bool IsNeutralUnit(char16_t c) {
   return false;
 }
 
-std::string TagOf(int emojId) { return ":" + std::to_string(emojId); }
+std::string TagOf(int emojId) { return fmt::format(":{}", emojId); }
 
 }  // namespace
 

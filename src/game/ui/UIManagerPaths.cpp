@@ -1,6 +1,8 @@
 // UI object paths: "WinName/child/@3/icon". The first segment names a window; the others step
 // through the children below its content pane, into the content of loaders, and "@n" picks the
 // n-th child (the items of a list). Tutorials and tests name UI objects this way.
+#include <fmt/format.h>
+
 #include <charconv>
 #include <vector>
 
@@ -87,7 +89,7 @@ std::string UIManager::GetUIObjPath(const UIObject* obj) const {
     if (parent && dynamic_cast<const engine::ui::UILoader*>(parent)) {
       // A loader's content: the loader's own segment leads into it.
     } else if (parent && dynamic_cast<const engine::ui::UIList*>(parent)) {
-      segments.push_back("@" + std::to_string(parent->GetChildIndex(current)));
+      segments.push_back(fmt::format("@{}", parent->GetChildIndex(current)));
     } else {
       segments.push_back(current->name());
     }

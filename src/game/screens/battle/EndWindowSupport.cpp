@@ -153,7 +153,7 @@ int EndWindowSupport::MultipliedReward(float mult, int base) {
 std::string EndWindowSupport::MultText(float mult) {
   char buf[32];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, mult);
-  return "x" + (ec == std::errc() ? std::string(buf, end) : std::string("1"));
+  return ec == std::errc() ? std::string("x").append(buf, end) : std::string("x1");
 }
 
 Params EndWindowSupport::EndPlayParams(const EndPlay& e) {
