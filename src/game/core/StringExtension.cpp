@@ -2,16 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/core/Utf8.h"
+
 namespace game {
 namespace {
 bool IsAsciiUpper(char c) { return c >= 'A' && c <= 'Z'; }
-std::string Lowered(std::string_view str) {
-  std::string out(str);
-  for (char& c : out) {
-    if (IsAsciiUpper(c)) c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
+std::string Lowered(std::string_view str) { return engine::LowerUtf8(str); }
 }  // namespace
 
 bool StringExtension::HasAsciiUpper(std::string_view str) {

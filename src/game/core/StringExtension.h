@@ -11,7 +11,7 @@ class StringExtension {
   using SharedText = std::shared_ptr<const std::string>;
 
   // Null stays null. A text without an ASCII capital comes back as the very same object (the same
-  // pointer, nothing copied); otherwise a new text with A-Z lowered and every other byte kept.
+  // pointer, nothing copied); otherwise a new text with every letter lowered, ASCII or not (UTF-8).
   static SharedText toLower(const SharedText& str);
 
   // Value form for callers that own plain strings: `str` itself when it has no capital, otherwise

@@ -179,8 +179,11 @@ void ResHelper::SetVibrationFlag(bool on) { WriteSwitch("VibrationFlag", on); }
 
 engine::AudioSource* ResHelper::PlaySound(std::string_view path, float volume, bool loop) {
   if (!SoundFlag()) return nullptr;
-  engine::AudioClipRef clip = engine::Resources::LoadAudioClip(path);
-  if (!clip) return nullptr;
+  return PlaySound(engine::Resources::LoadAudioClip(path), volume, loop);
+}
+
+engine::AudioSource* ResHelper::PlaySound(const engine::AudioClipRef& clip, float volume, bool loop) {
+  if (!clip || !SoundFlag()) return nullptr;
   engine::GameObject* go = TakeSoundObject();
   go->SetActive(true);
   auto* source = go->GetComponent<engine::AudioSource>();

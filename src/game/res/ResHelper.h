@@ -75,6 +75,8 @@ class ResHelper {
   // Plays the clip at `path` on a pooled "audio" object that returns to the pool after one clip
   // length (looping too). Returns the playing source, or null when sound is off or there is no clip.
   static engine::AudioSource* PlaySound(std::string_view path, float volume, bool loop);
+  // The same for a clip already loaded (the UI button click).
+  static engine::AudioSource* PlaySound(const engine::AudioClipRef& clip, float volume, bool loop);
   // Plays a sound-table row; rows with a delay above 0.01 s start that much later unless
   // StopAllSound comes first. Unknown ids do nothing.
   static void PlaySound(int id);

@@ -33,9 +33,14 @@ void AdSdkBase::ShowRewardedVideoWithScene(std::string_view sceneName, Action su
   if (IsRewardedVideoAvailable(placementIdRewardvideo())) LogAdEvent("ad_play", scene, kRewarded);
   // The facade may be gone by the time the network answers (a new run in tests).
   const engine::Handle<AdSdkBase> self(this);
+  // The binding keeps its success action set after it ran, so a network that reports the reward
+  // again would pay and count the same video twice: one request pays once.
+  auto paid = std::make_shared<bool>(false);
   ShowRewardedVideo(
       placementIdRewardvideo(),
-      [self, scene, success] {
+      [self, scene, success, paid] {
+        if (*paid) return;
+        *paid = true;
         LogAdEvent("ad_success", scene, kRewarded);
         Archive::AddDayAdCount();
         if (AdSdkBase* ads = self.Get()) ads->adTimeAccumulate = 0;

@@ -7,6 +7,7 @@
 #include "game/core/EventDispatcher.h"
 #include "game/core/EventID.h"
 #include "game/core/LogicSceneManager.h"
+#include "game/res/ResHelper.h"
 #include "game/ui/BaseWindow.h"
 #include "game/ui/CSWindowRegister.h"
 #include "game/ui/UIManagerLoader.h"
@@ -301,7 +302,7 @@ void UIManager::SetGlobalButtonAudio(engine::AudioClipRef clip) {
   buttonAudio_ = std::move(clip);
   if (buttonAudio_) {
     engine::ui::UIButton::SetClickSoundHandler([] {
-      if (buttonAudio_) ++buttonAudioPlays_;
+      if (buttonAudio_) ResHelper::PlaySound(buttonAudio_, buttonAudioVolume_, false);
     });
   } else {
     engine::ui::UIButton::SetClickSoundHandler(nullptr);
@@ -374,7 +375,6 @@ void UIManager::Reset() {
   haveNewWinEvent = 0;
   buttonAudio_.reset();
   buttonAudioVolume_ = 1.0f;
-  buttonAudioPlays_ = 0;
   rightToLeft_ = false;
   loaderLoadFunc_ = nullptr;
 }

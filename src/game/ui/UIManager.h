@@ -121,14 +121,13 @@ class UIManager : public SingletonBase<UIManager> {
   bool NotifyCreated(std::string_view package, std::string_view item, const UIObjectRef& object) const;
   bool NotifyCreated(std::string_view itemUrl, const UIObjectRef& object) const;
 
-  // A clip becomes every button's click sound and enables button sounds; null disables them.
+  // A clip becomes every button's click sound and enables button sounds; null disables them. Clicks
+  // play it through the sound pool, so the sound switch silences them too.
   static void SetGlobalButtonAudio(engine::AudioClipRef clip);
   static const engine::AudioClipRef& GetGlobalButtonAudio() { return buttonAudio_; }
   static bool IsButtonSoundEnabled() { return buttonAudio_ != nullptr; }
   static void SetGlobalButtonAudioVolume(float scale) { buttonAudioVolume_ = scale; }
   static float GetGlobalButtonAudioVolume() { return buttonAudioVolume_; }
-  // Clicks that played the button sound (the mixer plays nothing yet).
-  static int GlobalButtonAudioPlayCount() { return buttonAudioPlays_; }
 
   void SetLoaderExtensionLoadFunc(LoaderLoadFunc f) { loaderLoadFunc_ = std::move(f); }
   const LoaderLoadFunc& loaderLoadFunc() const { return loaderLoadFunc_; }
@@ -231,7 +230,6 @@ class UIManager : public SingletonBase<UIManager> {
   std::string defaultFontName_;
   static inline engine::AudioClipRef buttonAudio_;
   static inline float buttonAudioVolume_ = 1.0f;
-  static inline int buttonAudioPlays_ = 0;
 };
 
 }  // namespace game

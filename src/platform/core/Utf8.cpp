@@ -1,5 +1,8 @@
 #include "platform/core/Utf8.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace engine {
 namespace {
 
@@ -32,7 +35,50 @@ std::size_t SequenceAt(std::string_view text, std::size_t pos, char32_t& codePoi
   return length;
 }
 
+// Calls sequence(bytes, codePoint) for every well-formed sequence and illFormed(byte) for every
+// byte that starts none.
+template <class Sequence, class IllFormed>
+void EachSequence(std::string_view text, Sequence sequence, IllFormed illFormed) {
+  char32_t cp;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t n = SequenceAt(text, pos, cp);
+    if (n == 0) {
+      illFormed(text[pos++]);
+    } else {
+      sequence(text.substr(pos, n), cp);
+      pos += n;
+    }
+  }
+}
+
+struct LowerRange {
+  char32_t first, last;
+  int delta, stride;
+};
+constexpr LowerRange kLowerRanges[] = {
+#include "platform/core/Utf8LowerTable.inc"
+};
+
 }  // namespace
+
+char32_t LowerCodePoint(char32_t cp) {
+  if (cp < 0x80) return cp >= 'A' && cp <= 'Z' ? cp + 32 : cp;
+  auto after = std::upper_bound(std::begin(kLowerRanges), std::end(kLowerRanges), cp,
+                                [](char32_t c, const LowerRange& r) { return c < r.first; });
+  if (after == std::begin(kLowerRanges)) return cp;
+  const LowerRange& r = *std::prev(after);
+  if (cp > r.last || (cp - r.first) % r.stride != 0) return cp;
+  return static_cast<char32_t>(static_cast<int>(cp) + r.delta);
+}
+
+std::string LowerUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  EachSequence(
+      text, [&out](std::string_view, char32_t cp) { AppendUtf8(out, LowerCodePoint(cp)); },
+      [&out](char byte) { out.push_back(byte); });
+  return out;
+}
 
 bool IsValidUtf8(std::string_view text) {
   char32_t cp;
@@ -48,29 +94,18 @@ std::string SanitizeUtf8(std::string_view text) {
   if (IsValidUtf8(text)) return std::string(text);
   std::string out;
   out.reserve(text.size() + 8);
-  char32_t cp;
-  for (std::size_t pos = 0; pos < text.size();) {
-    std::size_t n = SequenceAt(text, pos, cp);
-    if (n == 0) {
-      AppendUtf8(out, kReplacementChar);
-      ++pos;
-    } else {
-      out.append(text.substr(pos, n));
-      pos += n;
-    }
-  }
+  EachSequence(
+      text, [&out](std::string_view bytes, char32_t) { out.append(bytes); },
+      [&out](char) { AppendUtf8(out, kReplacementChar); });
   return out;
 }
 
 std::u32string DecodeUtf8(std::string_view text) {
   std::u32string out;
   out.reserve(text.size());
-  char32_t cp;
-  for (std::size_t pos = 0; pos < text.size();) {
-    std::size_t n = SequenceAt(text, pos, cp);
-    out.push_back(n == 0 ? kReplacementChar : cp);
-    pos += n == 0 ? 1 : n;
-  }
+  EachSequence(
+      text, [&out](std::string_view, char32_t cp) { out.push_back(cp); },
+      [&out](char) { out.push_back(kReplacementChar); });
   return out;
 }
 

@@ -22,6 +22,11 @@ std::u32string DecodeUtf8(std::string_view text);
 void AppendUtf8(std::string& out, char32_t codePoint);
 std::string EncodeUtf8(std::u32string_view text);
 
+// The simple Unicode lower-case mapping of one code point (itself when it has none).
+char32_t LowerCodePoint(char32_t codePoint);
+// Every letter of the text lowered, ASCII or not; ill-formed bytes are kept as they are.
+std::string LowerUtf8(std::string_view text);
+
 // UTF-16 / UTF-32 code units in the given byte order; a cut-off unit and unpaired surrogates give
 // U+FFFD.
 std::string Utf16ToUtf8(std::span<const std::uint8_t> bytes, bool bigEndian);

@@ -27,7 +27,15 @@ TEST(StringExtensionTest, ToLowerCopiesOnlyWhenNeeded) {
   std::string storage;
   const std::string text = "abc";
   EXPECT_EQ(&StringExtension::toLower(text, storage), &text);
-  EXPECT_EQ(StringExtension::toLower(std::string("ÀB"), storage), "Àb");  // only ASCII letters change
+  // An ASCII capital lowers the whole text, other scripts included; without one nothing changes.
+  struct Case {
+    const char* text;
+    const char* lowered;
+  };
+  for (const Case c : {Case{"ÀB", "àb"}, Case{"Straße ÜBER", "straße über"}, Case{"ΣΑΣ Omega", "σασ omega"},
+                       Case{"Москва X", "москва x"}, Case{"İSTANBUL", "istanbul"}, Case{"Ａ全角A", "ａ全角a"},
+                       Case{"À", "À"}, Case{"X\xC3(\xFF", "x\xC3(\xFF"}})  // ill-formed bytes stay
+    EXPECT_EQ(StringExtension::toLower(std::string(c.text), storage), c.lowered) << c.text;
 }
 
 TEST(MD5Test, MatchesTheReferenceSuite) {

@@ -15,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/res/Resources.h"
+#include "platform/ui/UIButton.h"
 #include "support/TestDir.h"
 #include "support/TestScene.h"
 #include "support/TestWav.h"
@@ -107,6 +108,35 @@ TEST_F(ResHelperAudioTest, SwitchesAreStoredInvertedAndSoundOffSilencesEverythin
   EXPECT_EQ(engine::PreferenceStore::Instance().GetInt("VibrationFlag"), 1);
   ResHelper::SetMusicFlag(true);
   EXPECT_EQ(engine::PreferenceStore::Instance().GetInt("MusicFlag"), 0);
+}
+
+// Every button's click plays the global clip on a pooled sound object; the sound switch silences it,
+// also for a clip that was set while the switch was off.
+TEST_F(ResHelperAudioTest, ButtonClicksPlayTheClickSoundUntilSoundIsSwitchedOff) {
+  auto button = std::make_shared<engine::ui::UIButton>();
+  ResHelper::SetSoundFlag(true);
+  UIManager::SetGlobalButtonAudioVolume(0.8f);
+  button->FireClick();
+  ASSERT_EQ(Playing(), 1);
+  auto* source =
+      ResHelper::audioParentTransform()->GetChild(0)->gameObject()->GetComponent<engine::AudioSource>();
+  EXPECT_EQ(source->clip()->path(), "Sounds/click");
+  EXPECT_FLOAT_EQ(source->volume(), 0.8f);
+  EXPECT_FALSE(source->loop());
+  button->SetSoundEnabled(false);  // a silent button
+  button->FireClick();
+  EXPECT_EQ(Playing(), 1);
+  button->SetSoundEnabled(true);
+  Run(4);  // the 0.05 s click is over
+  EXPECT_EQ(Playing(), 0);
+
+  ResHelper::SetSoundFlag(false);
+  button->FireClick();
+  UIManager::SetGlobalButtonAudio(ResHelper::GetSoundClip(ResHelper::kButtonClickSoundId));
+  button->FireClick();
+  EXPECT_EQ(Playing(), 0);
+  EXPECT_EQ(engine::AudioMixer::Instance().voiceCount(), 0);
+  UIManager::SetGlobalButtonAudioVolume(1.0f);
 }
 
 TEST_F(ResHelperAudioTest, PlaySoundUsesPooledObjectsThatComeBackAfterOneClipLength) {

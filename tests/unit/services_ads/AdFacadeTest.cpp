@@ -2,6 +2,8 @@
 // when an interstitial may follow a level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "AdsFixture.h"
 #include "game/archive/Archive.h"
 #include "game/services/EditorAdManager.h"
@@ -54,6 +56,29 @@ TEST_F(AdsTest, DesktopFacadeGrantsEveryVideoAtOnce) {
   EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"ad_button_click", "ad_play", "ad_success"}));
   EXPECT_EQ(Archive::GetDayAdCount(), 1);
   EXPECT_DOUBLE_EQ(editor->LastAdShowTime(), 0.0);
+}
+
+// The binding keeps its success action after it ran, so a network that reports one reward twice
+// must still pay and count that video once; the next video pays again.
+TEST_F(AdsTest, OneShownVideoPaysOnceWhateverTheNetworkRepeats) {
+  AppLovinMaxManager& ads = StartAds();
+  engine::AdNetwork& network = engine::AdNetwork::Instance();
+  network.SetPresenter(nullptr);
+  int paid = 0;
+  for (int video = 1; video <= 2; ++video) {
+    TakeEvents();
+    ads.ShowRewardedVideoWithScene(
+        AdSceneId::NormalSuccess, [&paid] { ++paid; }, nullptr);
+    Frames(6 * 60);  // the video runs to its end and the reward arrives
+    ASSERT_EQ(paid, video);
+    network.rewardedEvents.rewardReceived(ads.placementIdRewardvideo());
+    network.rewardedEvents.rewardReceived(ads.placementIdRewardvideo());
+    Frames(2);
+    EXPECT_EQ(paid, video);
+    EXPECT_EQ(Archive::GetDayAdCount(), video);
+    const std::vector<std::string> names = TakeEvents();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "ad_success"), 1);
+  }
 }
 
 // Pacing, with ads running unseen: the clock starts 50 s behind, every success restarts it.
