@@ -94,31 +94,51 @@ int main(int argc, char** argv) {
   }
   bool ran = false;
   int exitCode = 0;
+  // The autopilot plays in the window as it does headless, one finger on the same input state.
+  std::unique_ptr<game::AutoplaySession> autoplay;
+  if (options.autoplay) {
+    // The race lines are the only thing on standard output; the log goes to standard error.
+    autoplay = std::make_unique<game::AutoplaySession>(options.levels,
+                                                       std::make_unique<game::InputStateFinger>(), stdout);
+  }
+  const double cpuStart = CpuSeconds();
   if (windowed) {
     engine::WindowOptions window;
     window.maxFrames = options.frames;
     window.maxSeconds = options.seconds;
-    ran = engine::WindowDriver(window).Run();
-    if (!ran) engine::Log::Info("running headless instead");
+    if (options.windowWidth > 0) {
+      window.width = options.windowWidth;
+      window.height = options.windowHeight;
+    }
+    window.fullscreen = options.fullscreen;
+    window.vsync = options.vsync;
+    window.screenshotPath = options.screenshot;
+    if (options.frameTimeGiven) window.fixedFrameTime = options.frameTime;
+    if (autoplay) window.beforeFrame = [&](float dt) { autoplay->BeforeFrame(dt); };
+    engine::WindowDriver driver(window);
+    ran = driver.Run();
+    if (ran && !options.screenshot.empty() && !driver.screenshotWritten()) exitCode = 1;
   }
   if (!ran) {
+    if (!options.screenshot.empty()) {
+      engine::Log::Error("--screenshot needs a window; none could be opened");
+      return 1;
+    }
     engine::HeadlessOptions headless;
     headless.frameTime = options.frameTime;
     headless.maxFrames = options.frames;
     headless.maxSeconds = options.seconds;
     engine::HeadlessDriver driver(headless);
-    std::unique_ptr<game::AutoplaySession> autoplay;
-    if (options.autoplay) {
-      // The race lines are the only thing on standard output; the log goes to standard error.
-      autoplay = std::make_unique<game::AutoplaySession>(options.levels,
-                                                         std::make_unique<game::InputStateFinger>(), stdout);
+    if (autoplay) {
       driver.SetBeforeFrame([&](int) { autoplay->BeforeFrame(headless.frameTime); });
     } else if (headless.maxFrames == 0 && headless.maxSeconds == 0.0f && !windowed) {
       engine::Log::Info("headless run without --frames or --seconds: runs until the game quits");
     }
-    const double cpuStart = CpuSeconds();
     driver.Run();
-    if (autoplay) exitCode = autoplay->Finish(CpuSeconds() - cpuStart);
+  }
+  if (autoplay) {
+    const int autoplayExit = autoplay->Finish(CpuSeconds() - cpuStart);
+    if (exitCode == 0) exitCode = autoplayExit;
   }
 
   game::Launch* launch = game::Launch::Singleton();

@@ -71,7 +71,7 @@ void DeclareFields() {
                  v == 1 ? ParticleSystemSimulationSpace::World : ParticleSystemSimulationSpace::Local;
            },
            IntIn(0, 1)),
-       EnabledField<P>()});
+       Field("additive", &P::additive), EnabledField<P>()});
 
   ComponentFields::Declare(
       "LineRenderer",
@@ -92,9 +92,16 @@ void DeclareFields() {
            "color", [](TrailRenderer& t, const Color& c) { t.startColor = t.endColor = c; }),
        EnabledField<TrailRenderer>()});
 
-  ComponentFields::Declare("TextMesh",
-                           {Field("text", &TextMesh::text), Field("characterSize", &TextMesh::characterSize),
-                            Field("color", &TextMesh::color), EnabledField<TextMesh>()});
+  ComponentFields::Declare(
+      "TextMesh",
+      {Field("text", &TextMesh::text), Field("characterSize", &TextMesh::characterSize, AtLeast(0.0f)),
+       Field("fontSize", &TextMesh::fontSize, IntIn(0, 1000)), Field("lineSpacing", &TextMesh::lineSpacing),
+       Field("color", &TextMesh::color),
+       Property<TextMesh, int>(
+           "anchor", [](TextMesh& t, int v) { t.anchor = static_cast<TextAnchor>(v); }, IntIn(0, 8)),
+       Property<TextMesh, int>(
+           "alignment", [](TextMesh& t, int v) { t.alignment = static_cast<TextAlignment>(v); }, IntIn(0, 2)),
+       EnabledField<TextMesh>()});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
+#include "platform/core/LiveRegistry.h"
 #include "platform/core/Vector3.h"
 
 namespace engine {
@@ -32,7 +33,11 @@ class LineRenderer : public Component {
   Color startColor = Color::white;
   Color endColor = Color::white;
 
+  void OnEnable() override { LiveRegistry<LineRenderer>::Add(this, liveSlot_); }
+  void OnDisable() override { LiveRegistry<LineRenderer>::Remove(liveSlot_, &LineRenderer::liveSlot_); }
+
  private:
+  int liveSlot_ = -1;
   std::vector<Vector3> positions_;
 };
 

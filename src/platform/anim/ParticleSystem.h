@@ -9,6 +9,7 @@
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
+#include "platform/core/LiveRegistry.h"
 #include "platform/core/Vector3.h"
 
 namespace engine {
@@ -43,6 +44,7 @@ class ParticleSystem : public Component {
   float gravityModifier = 0.0f;  // times 9.81 m/s^2 downwards
   int maxParticles = 1000;
   float simulationSpeed = 1.0f;
+  bool additive = false;  // drawn glowing (colours add up) instead of alpha-blended
 
   // Starts (or resumes) emitting from the start of the cycle; a playing system is left alone.
   void Play();
@@ -70,7 +72,11 @@ class ParticleSystem : public Component {
   void Awake() override;
   void LateUpdate() override;
 
+  void OnEnable() override { LiveRegistry<ParticleSystem>::Add(this, liveSlot_); }
+  void OnDisable() override { LiveRegistry<ParticleSystem>::Remove(liveSlot_, &ParticleSystem::liveSlot_); }
+
  private:
+  int liveSlot_ = -1;
   void Spawn();
 
   std::vector<Particle> particles_;

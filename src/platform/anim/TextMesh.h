@@ -1,9 +1,11 @@
 #pragma once
-// Text placed in the 3D world (damage numbers, labels); the renderer draws it facing its transform.
+// Text placed in the 3D world (damage numbers, labels); the renderer draws it in the object's x-y
+// plane, readable from its -z side. One em is characterSize x (fontSize, or 10 when 0) / 10 units.
 #include <string>
 
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
+#include "platform/core/LiveRegistry.h"
 
 namespace engine {
 
@@ -29,6 +31,12 @@ class TextMesh : public Component {
   Color color = Color::white;
   TextAnchor anchor = TextAnchor::UpperLeft;
   TextAlignment alignment = TextAlignment::Left;
+
+  void OnEnable() override { LiveRegistry<TextMesh>::Add(this, liveSlot_); }
+  void OnDisable() override { LiveRegistry<TextMesh>::Remove(liveSlot_, &TextMesh::liveSlot_); }
+
+ private:
+  int liveSlot_ = -1;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
+#include "platform/core/LiveRegistry.h"
 #include "platform/core/Vector3.h"
 
 namespace engine {
@@ -41,7 +42,11 @@ class TrailRenderer : public Component {
   void Step(float deltaTime);
   void LateUpdate() override;
 
+  void OnEnable() override { LiveRegistry<TrailRenderer>::Add(this, liveSlot_); }
+  void OnDisable() override { LiveRegistry<TrailRenderer>::Remove(liveSlot_, &TrailRenderer::liveSlot_); }
+
  private:
+  int liveSlot_ = -1;
   std::vector<Point> points_;  // oldest first
   float clock_ = 0.0f;
 };

@@ -65,6 +65,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!takeValue(text) || !ParseNumber(text, options.frameTime) || !(options.frameTime > 0) ||
           options.frameTime > 1.0f)
         error = "--dt needs a frame time in seconds, above 0 and at most 1";
+      options.frameTimeGiven = true;
     } else if (arg == "--seed") {
       if (!takeValue(text) || !ParseNumber(text, options.seed)) error = "--seed needs a whole number >= 0";
     } else if (arg == "--data-dir") {
@@ -77,6 +78,22 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--levels") {
       if (!takeValue(text) || !ParseNumber(text, options.levels) || options.levels < 1)
         error = "--levels needs a whole number >= 1";
+    } else if (arg == "--window") {
+      const auto x = takeValue(text) ? text.find('x') : std::string::npos;
+      if (x == std::string::npos || !ParseNumber(text.substr(0, x), options.windowWidth) ||
+          !ParseNumber(text.substr(x + 1), options.windowHeight) || options.windowWidth < 64 ||
+          options.windowHeight < 64 || options.windowWidth > 16384 || options.windowHeight > 16384)
+        error = "--window needs a size WIDTHxHEIGHT in pixels, each 64 to 16384";
+    } else if (arg == "--fullscreen") {
+      error = flag(options.fullscreen);
+    } else if (arg == "--no-vsync") {
+      if (hasInlineValue)
+        error = "--no-vsync takes no value";
+      else
+        options.vsync = false;
+    } else if (arg == "--screenshot") {
+      if (!takeValue(options.screenshot) || options.screenshot.empty())
+        error = "--screenshot needs a file name";
     } else if (arg == "--check-content") {
       error = flag(options.checkContent);
     } else if (arg == "--allow-missing") {
@@ -89,7 +106,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (!error.empty()) return {std::nullopt, error};
   }
-  if (options.autoplay && !options.headless) return {std::nullopt, "--autoplay needs --headless"};
+  if (!options.screenshot.empty() && options.frames == 0 && options.seconds == 0.0f)
+    return {std::nullopt, "--screenshot needs --frames or --seconds"};
+  if (!options.screenshot.empty() && options.headless)
+    return {std::nullopt, "--screenshot needs a window (drop --headless)"};
   return {options, {}};
 }
 
@@ -101,12 +121,17 @@ std::string CommandLineHelp(const std::string& program) {
       "  --headless         run without a window: fixed frame time, seeded random\n"
       "  --frames N         stop after N frames\n"
       "  --seconds S        stop after S seconds of simulated time\n"
-      "  --dt D             headless frame time in seconds (default 1/60)\n"
+      "  --dt D             frame time in seconds (default 1/60 headless; in a window,\n"
+      "                     the real time between frames unless given)\n"
       "  --seed N           seed of the game's random generator (default 1)\n"
       "  --data-dir DIR     saves, settings and logs (default $XDG_DATA_HOME/roadbrawl\n"
       "                     or ~/.local/share/roadbrawl)\n"
       "  --content-dir DIR  the game's content (default: content/ beside the executable)\n"
-      "  --autoplay         with --headless: an autopilot plays races as a player\n"
+      "  --window WxH       window size in pixels (default 540x960, fitted to the display)\n"
+      "  --fullscreen       fill the display\n"
+      "  --no-vsync         do not wait for the display between frames (for measuring)\n"
+      "  --screenshot FILE  with --frames or --seconds: write the last frame as PNG\n"
+      "  --autoplay         an autopilot plays races as a player\n"
       "                     would and prints one JSON line per race and a summary\n"
       "  --levels N         with --autoplay: races to play (default 1)\n"
       "  --check-content    check that every resource the tables and levels name loads;\n"

@@ -13,13 +13,19 @@ struct CommandLine {
   int frames = 0;        // 0 = no frame limit
   float seconds = 0.0f;  // 0 = no time limit
   float frameTime = 1.0f / 60.0f;
+  bool frameTimeGiven = false;  // --dt was given: the window driver also steps by it
   unsigned long long seed = 1;
   std::string dataDir;     // empty = the default data directory
   std::string contentDir;  // empty = "content" beside the executable
-  bool autoplay = false;   // headless only: the autopilot plays `levels` races
+  bool autoplay = false;   // the autopilot plays `levels` races (headless or in the window)
   int levels = 1;
   bool checkContent = false;
   std::vector<std::string> allowMissing;  // resource path prefixes the content check may miss
+  int windowWidth = 0;                    // --window WxH; 0 = the default size
+  int windowHeight = 0;
+  bool fullscreen = false;
+  bool vsync = true;
+  std::string screenshot;  // PNG written from the last frame; needs --frames or --seconds
 };
 
 struct CommandLineResult {

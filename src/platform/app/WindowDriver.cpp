@@ -1,9 +1,12 @@
 #include "platform/app/WindowDriver.h"
 
 #include <SDL2/SDL.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <memory>
 
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
@@ -11,9 +14,21 @@
 #include "platform/input/InputState.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/SdlInput.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/GraphicsQuality.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/UiPass.h"
+#include "platform/ui/UIPlaceholderPass.h"
 #include "platform/ui/UIStage.h"
 
 namespace engine {
+namespace {
+
+SDL_Window* AsWindow(void* w) { return static_cast<SDL_Window*>(w); }
+
+double Seconds(Uint64 ticks) { return double(ticks) / double(SDL_GetPerformanceFrequency()); }
+
+}  // namespace
 
 WindowDriver::WindowDriver(WindowOptions options) : options_(std::move(options)) {}
 WindowDriver::~WindowDriver() = default;
@@ -24,6 +39,64 @@ bool WindowDriver::DisplayAvailable() {
   return (x && *x) || (wayland && *wayland);
 }
 
+void WindowDriver::FitWindow(int wantedWidth, int wantedHeight, int usableX, int usableY, int usableWidth,
+                             int usableHeight, int& x, int& y, int& width, int& height) {
+  width = std::max(1, wantedWidth);
+  height = std::max(1, wantedHeight);
+  if (usableWidth > 0 && usableHeight > 0 && (width > usableWidth || height > usableHeight)) {
+    const double scale = std::min(double(usableWidth) / width, double(usableHeight) / height);
+    width = std::max(1, static_cast<int>(std::floor(width * scale)));
+    height = std::max(1, static_cast<int>(std::floor(height * scale)));
+  }
+  x = usableX + std::max(0, (usableWidth - width) / 2);
+  y = usableY + std::max(0, (usableHeight - height) / 2);
+}
+
+void WindowDriver::HandleEvent(const SDL_Event& event) {
+  InputState& input = InputState::Instance();
+  if (event.type == SDL_QUIT) {
+    Application::Quit();
+    return;
+  }
+  // The renderer's own keys: F3 shows the frame-time overlay, F4 switches the graphics quality.
+  if (event.type == SDL_KEYDOWN && !event.key.repeat) {
+    if (event.key.keysym.sym == SDLK_F3 && renderer_) {
+      renderer_->SetOverlayVisible(!renderer_->overlayVisible());
+      return;
+    }
+    if (event.key.keysym.sym == SDLK_F4) {
+      GraphicsQuality::Toggle();
+      return;
+    }
+  }
+  if (SdlInput::Handle(event, input, windowWidth_, windowHeight_)) return;  // queued for the next frame
+  if (event.type != SDL_WINDOWEVENT) return;
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      SDL_GetWindowSize(AsWindow(window_), &windowWidth_, &windowHeight_);
+      SDL_GL_GetDrawableSize(AsWindow(window_), &drawableWidth_, &drawableHeight_);
+      ui::UIStage::Instance().SetScreenSize(static_cast<float>(drawableWidth_),
+                                            static_cast<float>(drawableHeight_));
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      Application::NotifyFocus(true);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      // Buttons, keys and fingers held while the window loses focus never report their release.
+      input.ReleaseAll();
+      Application::NotifyFocus(false);
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      Application::NotifyPause(true);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+      Application::NotifyPause(false);
+      break;
+    default:
+      break;
+  }
+}
+
 bool WindowDriver::Run() {
   // The mouse and the fingers each arrive as themselves; SDL's copies of one as the other would
   // count every press twice.
@@ -32,86 +105,107 @@ bool WindowDriver::Run() {
   // Android's back key must reach the game (as Escape) instead of closing the activity.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    Log::Errorf("no window: {}", SDL_GetError());
+    Log::Errorf("no window ({}); running headless", SDL_GetError());
     return false;
   }
-  SDL_Window* window =
-      SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
-                       options_.height, SDL_WINDOW_RESIZABLE);
-  if (!window) {
-    Log::Errorf("no window: {}", SDL_GetError());
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, width = options_.width,
+      height = options_.height;
+  if (!options_.fullscreen)
+    FitWindow(options_.width, options_.height, usable.x, usable.y, usable.w, usable.h, x, y, width, height);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* window = SDL_CreateWindow(options_.title.c_str(), x, y, width, height, flags);
+  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+  if (!context || epoxy_gl_version() < 33) {
+    Log::Errorf("no window ({}); running headless", !window    ? SDL_GetError()
+                                                    : !context ? SDL_GetError()
+                                                               : "OpenGL 3.3 is not available");
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return false;
   }
-  // Until the OpenGL renderer draws the scene, the window shows the game's backdrop colour.
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+  window_ = window;
+  SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
 
-  // The UI is laid out for the window and touches are clamped to it; both follow resizes.
+  auto renderer = std::make_unique<GlRenderer>();
+  renderer_ = renderer.get();
+  GraphicsQuality::LoadSetting(renderer->softwareRenderer());
+  Log::Infof("OpenGL {} on {}{}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+             renderer->rendererName(),
+             renderer->softwareRenderer() ? " (software: low quality unless chosen otherwise)" : "");
+  ui::UIPlaceholderPass placeholderUi;
+  UiPass* previousUi = UiPass::active();
+  if (!previousUi) UiPass::SetActive(&placeholderUi);
+  RenderBackend::SetActive(renderer.get());
+
+  // The UI is laid out for the drawable (pixels) and touches are clamped to the window; both follow
+  // resizes.
   InputSystem::Install();
-  InputState& input = InputState::Instance();
-  int windowWidth = options_.width, windowHeight = options_.height;
-  SDL_GetWindowSize(window, &windowWidth, &windowHeight);
-  ui::UIStage::Instance().SetScreenSize(static_cast<float>(windowWidth), static_cast<float>(windowHeight));
+  SDL_GetWindowSize(window, &windowWidth_, &windowHeight_);
+  SDL_GL_GetDrawableSize(window, &drawableWidth_, &drawableHeight_);
+  ui::UIStage::Instance().SetScreenSize(static_cast<float>(drawableWidth_),
+                                        static_cast<float>(drawableHeight_));
 
-  const Uint64 frequency = SDL_GetPerformanceFrequency();
-  const double targetFrame = 1.0 / std::max(1, options_.targetFramesPerSecond);
   Uint64 last = SDL_GetPerformanceCounter();
+  Uint64 fpsWindowStart = last;
+  int fpsFrames = 0;
+  FrameTimings timings;
   double simulated = 0.0;
   bool running = true;
   while (running) {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-      if (event.type == SDL_QUIT) {
-        Application::Quit();
-      } else if (SdlInput::Handle(event, input, windowWidth, windowHeight)) {
-        // Queued; the frame below applies it first thing.
-      } else if (event.type == SDL_WINDOWEVENT) {
-        switch (event.window.event) {
-          case SDL_WINDOWEVENT_SIZE_CHANGED:
-            windowWidth = std::max(1, event.window.data1);
-            windowHeight = std::max(1, event.window.data2);
-            ui::UIStage::Instance().SetScreenSize(static_cast<float>(windowWidth),
-                                                  static_cast<float>(windowHeight));
-            break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED:
-            Application::NotifyFocus(true);
-            break;
-          case SDL_WINDOWEVENT_FOCUS_LOST:
-            // Buttons, keys and fingers held while the window loses focus never report their release.
-            input.ReleaseAll();
-            Application::NotifyFocus(false);
-            break;
-          case SDL_WINDOWEVENT_MINIMIZED:
-            Application::NotifyPause(true);
-            break;
-          case SDL_WINDOWEVENT_RESTORED:
-            Application::NotifyPause(false);
-            break;
-          default:
-            break;
-        }
-      }
-    }
-    Uint64 now = SDL_GetPerformanceCounter();
-    double dt = double(now - last) / double(frequency);
+    while (SDL_PollEvent(&event)) HandleEvent(event);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double measured = Seconds(now - last);
     last = now;
-    Engine::RunFrame(static_cast<float>(dt));
+    const float dt = options_.fixedFrameTime > 0.0f ? options_.fixedFrameTime : static_cast<float>(measured);
+    if (options_.beforeFrame) options_.beforeFrame(dt);
+
+    renderer->BeginFrame(drawableWidth_, drawableHeight_);
+    Engine::RunFrame(dt);
     ++framesRun_;
     simulated += dt;
-    if (renderer) {
-      SDL_SetRenderDrawColor(renderer, 24, 28, 40, 255);
-      SDL_RenderClear(renderer);
-      SDL_RenderPresent(renderer);
+    const Uint64 updated = SDL_GetPerformanceCounter();
+    const double sceneRenderMs = renderer->frameStats().cpuMilliseconds;
+    renderer->EndFrame(timings);
+    const bool lastFrame = Application::isQuitRequested() ||
+                           (options_.maxFrames > 0 && framesRun_ >= options_.maxFrames) ||
+                           (options_.maxSeconds > 0.0f && simulated >= options_.maxSeconds);
+    if (lastFrame && !options_.screenshotPath.empty()) {
+      screenshotWritten_ = renderer->SaveScreenshot(options_.screenshotPath);
+      if (screenshotWritten_) Log::Infof("screenshot {} written", options_.screenshotPath);
     }
-    double spent = double(SDL_GetPerformanceCounter() - now) / double(frequency);
-    if (!renderer && spent < targetFrame) SDL_Delay(static_cast<Uint32>((targetFrame - spent) * 1000.0));
-    if (Application::isQuitRequested()) running = false;
-    if (options_.maxFrames > 0 && framesRun_ >= options_.maxFrames) running = false;
-    if (options_.maxSeconds > 0.0f && simulated >= options_.maxSeconds) running = false;
+    SDL_GL_SwapWindow(window);
+    ++framesPresented_;
+    const Uint64 presented = SDL_GetPerformanceCounter();
+
+    timings.updateMilliseconds = std::max(0.0, Seconds(updated - now) * 1000.0 - sceneRenderMs);
+    timings.renderMilliseconds = sceneRenderMs + Seconds(presented - updated) * 1000.0;
+    ++fpsFrames;
+    if (Seconds(presented - fpsWindowStart) >= 0.5) {
+      timings.framesPerSecond = fpsFrames / Seconds(presented - fpsWindowStart);
+      fpsFrames = 0;
+      fpsWindowStart = presented;
+    }
+    if (lastFrame) running = false;
   }
   Engine::SendApplicationQuit();
-  if (renderer) SDL_DestroyRenderer(renderer);
+  RenderBackend::SetActive(nullptr);
+  if (UiPass::active() == &placeholderUi) UiPass::SetActive(previousUi);
+  renderer.reset();
+  renderer_ = nullptr;
+  SDL_GL_DeleteContext(context);
   SDL_DestroyWindow(window);
+  window_ = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   return true;
 }

@@ -8,6 +8,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Transform.h"
+#include "platform/render/RenderBackend.h"
 #include "platform/ui/UIStage.h"
 
 namespace engine {
@@ -85,6 +86,8 @@ void Camera::Render() {
   g_componentScratch = std::move(components);
   for (const auto& h : hooks)
     if (Component* c = h.Get(); c && c->enabled()) c->OnPreRender();
+  if (RenderBackend* backend = RenderBackend::active(); backend && isActiveAndEnabled())
+    backend->DrawCamera(*this);
   for (const auto& h : hooks)
     if (Component* c = h.Get(); c && c->enabled()) c->OnPostRender();
   g_hookScratch = std::move(hooks);
@@ -125,11 +128,46 @@ Vector2 Camera::screenSize() {
   Vector2 s = ui::UIStage::Instance().screenSize();
   return {std::max(1.0f, s.x), std::max(1.0f, s.y)};
 }
-int Camera::pixelWidth() const { return static_cast<int>(screenSize().x); }
-int Camera::pixelHeight() const { return static_cast<int>(screenSize().y); }
-float Camera::aspect() const {
-  Vector2 s = screenSize();
-  return s.x / s.y;
+Vector2 Camera::TargetSize() const {
+  if (targetTexture)
+    return {static_cast<float>(targetTexture->width()), static_cast<float>(targetTexture->height())};
+  return screenSize();
+}
+int Camera::pixelWidth() const {
+  return std::max(1, static_cast<int>(std::lround(TargetSize().x * std::clamp(rect.width, 0.0f, 1.0f))));
+}
+int Camera::pixelHeight() const {
+  return std::max(1, static_cast<int>(std::lround(TargetSize().y * std::clamp(rect.height, 0.0f, 1.0f))));
+}
+float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
+
+Matrix4x4 Camera::worldToCameraMatrix() const {
+  const Transform* t = transform();
+  if (!t) return Matrix4x4::identity;
+  // Position and rotation only, as in WorldToViewportPoint.
+  return Matrix4x4::TRS(t->position(), t->rotation(), Vector3::one).inverse();
+}
+
+Matrix4x4 Camera::projectionMatrix() const {
+  // Camera space looks along +z; clip space keeps x and y and maps z from near..far to -1..1 with
+  // w = z, so a camera-space point lands where WorldToViewportPoint says it does.
+  const Vector2 half = HalfExtents();
+  const float n = nearClipPlane, f = std::max(farClipPlane, nearClipPlane + 1e-3f);
+  Matrix4x4 p = Matrix4x4::Zero();
+  if (orthographic) {
+    p.m[0][0] = 1.0f / half.x;
+    p.m[1][1] = 1.0f / half.y;
+    p.m[2][2] = 2.0f / (f - n);
+    p.m[2][3] = -(f + n) / (f - n);
+    p.m[3][3] = 1.0f;
+  } else {
+    p.m[0][0] = 1.0f / half.x;
+    p.m[1][1] = 1.0f / half.y;
+    p.m[2][2] = (f + n) / (f - n);
+    p.m[2][3] = -2.0f * f * n / (f - n);
+    p.m[3][2] = 1.0f;
+  }
+  return p;
 }
 
 Vector2 Camera::HalfExtents() const {
@@ -157,13 +195,14 @@ Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
 }
 
 Vector3 Camera::ViewportToScreenPoint(const Vector3& viewport) const {
-  Vector2 s = screenSize();
-  return {viewport.x * s.x, viewport.y * s.y, viewport.z};
+  const Vector2 s = TargetSize();
+  return {(rect.x + viewport.x * rect.width) * s.x, (rect.y + viewport.y * rect.height) * s.y, viewport.z};
 }
 
 Vector3 Camera::ScreenToViewportPoint(const Vector3& screen) const {
-  Vector2 s = screenSize();
-  return {screen.x / s.x, screen.y / s.y, screen.z};
+  const Vector2 s = TargetSize();
+  const float w = std::max(rect.width, 1e-6f), h = std::max(rect.height, 1e-6f);
+  return {(screen.x / s.x - rect.x) / w, (screen.y / s.y - rect.y) / h, screen.z};
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {

@@ -187,19 +187,11 @@ class Parser {
     if (!v.is_object()) return Error(path, "mesh.material", "expected an object or a material resource path");
     for (auto& [key, value] : v.items()) {
       if (!key.empty() && key[0] == '_') continue;
-      if (key == "color") {
-        if (auto c = ToColor(value))
-          m.color = *c;
-        else
-          Error(path, "mesh.material.color", "expected \"#RRGGBB[AA]\" or [r, g, b(, a)]");
-      } else if (key == "texture") {
-        if (value.is_string())
-          m.texture = value.get<std::string>();
-        else
-          Error(path, "mesh.material.texture", "expected a resource path");
-      } else {
+      const std::string error = ApplyMaterialKey(m, key, value);
+      if (error == "unknown key")
         Error(path, "mesh.material." + key, "unknown key ignored");
-      }
+      else if (!error.empty())
+        Error(path, "mesh.material." + key, error);
     }
   }
 

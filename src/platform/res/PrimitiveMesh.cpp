@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <compare>
 #include <cstring>
@@ -131,6 +132,11 @@ struct Builder {
   }
 };
 
+std::uint32_t NextShapeId() {
+  static std::atomic<std::uint32_t> next{1};
+  return next++;
+}
+
 }  // namespace
 
 bool TryParsePrimitiveShape(std::string_view name, PrimitiveShape& out) {
@@ -201,7 +207,7 @@ void PrimitiveMesh::Build(PrimitiveShape shape, const PrimitiveParams& params) {
                       Bits(params_.height)},
                      params_.segments};
   static std::mutex mutex;
-  static std::map<ShapeKey, Arrays> cache;
+  static std::map<ShapeKey, std::pair<Arrays, std::uint32_t>> cache;
   std::lock_guard lock(mutex);
   auto it = cache.find(key);
   if (it == cache.end()) {
@@ -212,15 +218,36 @@ void PrimitiveMesh::Build(PrimitiveShape shape, const PrimitiveParams& params) {
       normals = std::move(built.normals);
       uv = std::move(built.uv);
       indices = std::move(built.indices);
+      MarkArraysChanged();
       return;
     }
-    it = cache.emplace(key, std::move(built)).first;
+    it = cache.emplace(key, std::pair{std::move(built), NextShapeId()}).first;
   }
   // Copy-assigned: a mesh built again keeps its storage.
-  vertices = it->second.vertices;
-  normals = it->second.normals;
-  uv = it->second.uv;
-  indices = it->second.indices;
+  const Arrays& arrays = it->second.first;
+  vertices = arrays.vertices;
+  normals = arrays.normals;
+  uv = arrays.uv;
+  indices = arrays.indices;
+  shapeId_ = it->second.second;
+  UpdateBounds();
+}
+
+void PrimitiveMesh::MarkArraysChanged() {
+  shapeId_ = NextShapeId();
+  UpdateBounds();
+}
+
+void PrimitiveMesh::UpdateBounds() {
+  if (vertices.empty()) {
+    boundsMin_ = boundsMax_ = Vector3::zero;
+    return;
+  }
+  boundsMin_ = boundsMax_ = vertices[0];
+  for (const Vector3& v : vertices) {
+    boundsMin_ = Vector3::Min(boundsMin_, v);
+    boundsMax_ = Vector3::Max(boundsMax_, v);
+  }
 }
 
 }  // namespace engine

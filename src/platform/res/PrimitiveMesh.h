@@ -31,14 +31,26 @@ class PrimitiveMesh : public Component {
   PrimitiveShape shape() const { return shape_; }
   const PrimitiveParams& params() const { return params_; }
 
+  // The same number for every mesh built from the same shape and sizes, so the renderer uploads each
+  // distinct shape once; 0 before the first Build. Arrays changed by hand need MarkArraysChanged().
+  std::uint32_t shapeId() const { return shapeId_; }
+  void MarkArraysChanged();
+  // Local bounds of the vertices.
+  Vector3 boundsMin() const { return boundsMin_; }
+  Vector3 boundsMax() const { return boundsMax_; }
+
   std::vector<Vector3> vertices;
   std::vector<Vector3> normals;
   std::vector<Vector2> uv;
   std::vector<std::uint32_t> indices;
 
  private:
+  void UpdateBounds();
+
   PrimitiveShape shape_ = PrimitiveShape::Box;
   PrimitiveParams params_;
+  std::uint32_t shapeId_ = 0;
+  Vector3 boundsMin_, boundsMax_;
 };
 
 }  // namespace engine

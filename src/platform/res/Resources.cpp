@@ -234,20 +234,11 @@ MaterialRef Resources::LoadMaterial(std::string_view path) {
     // A bad entry keeps its default; the rest of the material still counts.
     for (auto& [key, value] : doc->items()) {
       if (!key.empty() && key[0] == '_') continue;
-      if (key == "color") {
-        if (auto c = json_values::ToColor(value))
-          m->color = *c;
-        else
-          Log::Errorf("material {}: color: expected \"#RRGGBB[AA]\" or [r, g, b(, a)]; white kept",
-                      file.string());
-      } else if (key == "texture") {
-        if (value.is_string())
-          m->texture = value.get<std::string>();
-        else
-          Log::Errorf("material {}: texture: expected a resource path; none kept", file.string());
-      } else {
+      const std::string error = ApplyMaterialKey(*m, key, value);
+      if (error == "unknown key")
         Log::Errorf("material {}: unknown key {} ignored", file.string(), key);
-      }
+      else if (!error.empty())
+        Log::Errorf("material {}: {}: {}; default kept", file.string(), key, error);
     }
     material = std::move(m);
   }

@@ -44,14 +44,36 @@ TEST(CommandLine, RefusesBadInput) {
       {"--headless=yes"},
       {"--bogus"},
       {"frames"},
-      {"--autoplay"},  // the autopilot plays headless only
       {"--headless", "--autoplay", "--levels", "0"},
+      {"--window", "800"},
+      {"--window", "10x10"},
+      {"--window", "800x600x2"},
+      {"--screenshot", "a.png"},  // needs a limit: the last frame of what?
+      {"--headless", "--frames", "5", "--screenshot", "a.png"},
+      {"--no-vsync=1"},
   };
   for (const auto& args : cases) {
     auto r = ParseCommandLine(args);
     EXPECT_FALSE(r.options) << args[0];
     EXPECT_FALSE(r.error.empty());
   }
+}
+
+TEST(CommandLine, WindowFlags) {
+  auto r = ParseCommandLine({"--window", "1280x720", "--fullscreen", "--no-vsync", "--frames", "600",
+                             "--screenshot", "race.png", "--dt", "0.02", "--autoplay"});
+  ASSERT_TRUE(r.options) << r.error;
+  EXPECT_EQ(r.options->windowWidth, 1280);
+  EXPECT_EQ(r.options->windowHeight, 720);
+  EXPECT_TRUE(r.options->fullscreen);
+  EXPECT_FALSE(r.options->vsync);
+  EXPECT_EQ(r.options->screenshot, "race.png");
+  EXPECT_TRUE(r.options->frameTimeGiven);
+  EXPECT_TRUE(r.options->autoplay);  // the autopilot also plays in a window
+  auto plain = ParseCommandLine({});
+  ASSERT_TRUE(plain.options);
+  EXPECT_TRUE(plain.options->vsync);
+  EXPECT_FALSE(plain.options->frameTimeGiven);
 }
 
 TEST(CommandLine, DataDirectoryFollowsXdgThenHome) {

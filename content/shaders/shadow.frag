@@ -1,0 +1,4 @@
+// Depth only.
+precision mediump float;
+
+void main() {}

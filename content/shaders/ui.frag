@@ -1,0 +1,10 @@
+precision mediump float;
+
+in vec2 v_uv;
+in vec4 v_color;
+
+uniform sampler2D u_texture;
+
+layout(location = 0) out vec4 fragColor;
+
+void main() { fragColor = texture(u_texture, v_uv) * v_color; }
