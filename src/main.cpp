@@ -103,6 +103,8 @@ int main(int argc, char** argv) {
   }
   const double cpuStart = CpuSeconds();
   if (windowed) {
+    // Opened before the first frame, so the log says at once whether the game will be heard.
+    engine::AudioMixer::Instance().EnsureDevice();
     engine::WindowOptions window;
     window.maxFrames = options.frames;
     window.maxSeconds = options.seconds;
@@ -118,6 +120,11 @@ int main(int argc, char** argv) {
     engine::WindowDriver driver(window);
     ran = driver.Run();
     if (ran && !options.screenshot.empty() && !driver.screenshotWritten()) exitCode = 1;
+  }
+  if (!ran && windowed) {
+    // No window after all: the simulator runs, and plays to nobody.
+    engine::AudioMixer::UseSilentDevice();
+    engine::Haptics::UseNoDevice();
   }
   if (!ran) {
     if (!options.screenshot.empty()) {

@@ -1,10 +1,12 @@
 #include "game/res/ResHelper.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "game/data/GameDataManager.h"
 #include "game/ui/UIManager.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -32,6 +34,23 @@ engine::GameObject* FindDirectChild(engine::GameObject* parent, std::string_view
 bool ReadSwitch(std::string_view key) { return engine::PreferenceStore::Instance().GetInt(key, 0) == 0; }
 void WriteSwitch(std::string_view key, bool on) {
   engine::PreferenceStore::Instance().SetInt(key, on ? 0 : 1);
+}
+
+int ReadVolume(std::string_view key) {
+  const int stored = engine::PreferenceStore::Instance().GetInt(key, ResHelper::kFullVolume);
+  const int percent = std::clamp(stored, 0, ResHelper::kFullVolume);
+  if (percent != stored)
+    engine::Log::Error(fmt::format("setting {} = {} is outside 0..100; using {}", key, stored, percent));
+  return percent;
+}
+
+// The mixer's music and effects groups follow the switches and the volumes.
+void ApplyMixerVolumes() {
+  engine::AudioMixer& mixer = engine::AudioMixer::Instance();
+  mixer.SetGroupVolume(engine::AudioGroup::Music,
+                       ResHelper::MusicFlag() ? ResHelper::MusicVolume() / 100.0f : 0.0f);
+  mixer.SetGroupVolume(engine::AudioGroup::Effects,
+                       ResHelper::SoundFlag() ? ResHelper::SoundVolume() / 100.0f : 0.0f);
 }
 
 // Objects of a reset engine are gone; forget their handles.
@@ -78,9 +97,11 @@ void ResHelper::Init() {
   holder->AddComponent<engine::AudioListener>();
   auto* music = holder->AddComponent<engine::AudioSource>();
   music->SetLoop(true);
-  music->SetVolume(engine::PreferenceStore::Instance().GetInt("MusicVolume", 100) / 100.0f);
+  music->SetGroup(engine::AudioGroup::Music);
+  music->SetVolume(MusicVolume() / 100.0f);
   g_audioHolder = holder;
   g_bgAudioSource = music;
+  ApplyMixerVolumes();
 }
 
 engine::GameObject* ResHelper::Instantiate(std::string_view path, engine::Transform* parent) {
@@ -158,6 +179,7 @@ bool ResHelper::MusicFlag() { return ReadSwitch("MusicFlag"); }
 
 void ResHelper::SetMusicFlag(bool on) {
   WriteSwitch("MusicFlag", on);
+  ApplyMixerVolumes();
   engine::AudioSource* music = bgAudioSource();
   if (!music) return;
   if (on) {
@@ -171,11 +193,23 @@ bool ResHelper::SoundFlag() { return ReadSwitch("SoundFlag"); }
 
 void ResHelper::SetSoundFlag(bool on) {
   WriteSwitch("SoundFlag", on);
+  ApplyMixerVolumes();
   UIManager::SetGlobalButtonAudio(on ? GetSoundClip(kButtonClickSoundId) : nullptr);
 }
 
 bool ResHelper::VibrationFlag() { return ReadSwitch("VibrationFlag"); }
 void ResHelper::SetVibrationFlag(bool on) { WriteSwitch("VibrationFlag", on); }
+
+int ResHelper::MusicVolume() { return ReadVolume("MusicVolume"); }
+void ResHelper::SetMusicVolume(int percent) {
+  engine::PreferenceStore::Instance().SetInt("MusicVolume", std::clamp(percent, 0, kFullVolume));
+  ApplyMixerVolumes();
+}
+int ResHelper::SoundVolume() { return ReadVolume("SoundVolume"); }
+void ResHelper::SetSoundVolume(int percent) {
+  engine::PreferenceStore::Instance().SetInt("SoundVolume", std::clamp(percent, 0, kFullVolume));
+  ApplyMixerVolumes();
+}
 
 engine::AudioSource* ResHelper::PlaySound(std::string_view path, float volume, bool loop) {
   if (!SoundFlag()) return nullptr;

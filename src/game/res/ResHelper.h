@@ -72,6 +72,15 @@ class ResHelper {
   static bool VibrationFlag();
   static void SetVibrationFlag(bool on);
 
+  // The player's volumes in percent (0..100, default 100): "MusicVolume" over the music, "SoundVolume"
+  // over every other sound. A switch that is off silences its group whatever the volume. A stored
+  // value outside 0..100 is logged and clamped.
+  static constexpr int kFullVolume = 100;
+  static int MusicVolume();
+  static void SetMusicVolume(int percent);
+  static int SoundVolume();
+  static void SetSoundVolume(int percent);
+
   // Plays the clip at `path` on a pooled "audio" object that returns to the pool after one clip
   // length (looping too). Returns the playing source, or null when sound is off or there is no clip.
   static engine::AudioSource* PlaySound(std::string_view path, float volume, bool loop);

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/app/Application.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputState.h"
@@ -70,6 +71,7 @@ void WindowDriver::HandleEvent(const SDL_Event& event) {
     }
   }
   if (SdlInput::Handle(event, input, windowWidth_, windowHeight_)) return;  // queued for the next frame
+  if (AudioMixer::Instance().HandleDeviceEvent(event)) return;
   if (event.type != SDL_WINDOWEVENT) return;
   switch (event.window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -21,10 +22,16 @@ AudioMixer& AudioMixer::Instance() {
 AudioMixer::AudioMixer() {
   voices_.reserve(128);
   Engine::AddFrameCallback(FramePhase::Scheduler, 0, [this](float dt) {
-    if (!isSilent() || dt <= 0.0f) return;
+    if (!isSilent() || isSuspended() || dt <= 0.0f) return;
     Advance(static_cast<int>(dt * kSampleRate + 0.5f));
   });
-  Engine::AddResetListener([this] { StopAll(); });
+  Engine::AddResetListener([this] {
+    StopAll();
+    SetSuspended(false);  // the reset application is focused again
+    std::lock_guard lock(mutex_);
+    master_ = 1.0f;
+    for (float& g : groups_) g = 1.0f;
+  });
 }
 
 AudioMixer::~AudioMixer() { CloseDevice(); }
@@ -37,6 +44,14 @@ void AudioMixer::UseSilentDevice() {
     m.silentLogged_ = true;
     Log::Info("audio: silent device (no audio output)");
   }
+}
+
+void AudioMixer::UseSystemDevice() {
+  AudioMixer& m = Instance();
+  m.CloseDevice();
+  m.decided_ = false;
+  m.silentLogged_ = false;
+  m.EnsureDevice();
 }
 
 void AudioMixer::EnsureDevice() {
@@ -54,7 +69,7 @@ void AudioMixer::EnsureDevice() {
     SDL_AudioSpec have{};
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);  // SDL converts to what the device needs
     if (device_ != 0) {
-      SDL_PauseAudioDevice(device_, 0);
+      SDL_PauseAudioDevice(device_, isSuspended() ? 1 : 0);
       Log::Infof("audio: device opened ({} Hz, {} channels)", have.freq, int(have.channels));
       return;
     }
@@ -68,6 +83,31 @@ void AudioMixer::CloseDevice() {
   if (device_ == 0) return;
   SDL_CloseAudioDevice(device_);  // waits for the callback to return
   device_ = 0;
+}
+
+bool AudioMixer::HandleDeviceEvent(const SDL_Event& event) {
+  if (event.type != SDL_AUDIODEVICEADDED && event.type != SDL_AUDIODEVICEREMOVED) return false;
+  if (event.type == SDL_AUDIODEVICEREMOVED && !event.adevice.iscapture && device_ != 0 &&
+      event.adevice.which == device_) {
+    CloseDevice();
+    silentLogged_ = true;
+    Log::Info("audio: the output device went away; using the silent device");
+  }
+  return true;
+}
+
+void AudioMixer::SetSuspended(bool suspended) {
+  {
+    std::lock_guard lock(mutex_);
+    if (suspended_ == suspended) return;
+    suspended_ = suspended;
+  }
+  if (device_ != 0) SDL_PauseAudioDevice(device_, suspended ? 1 : 0);
+}
+
+bool AudioMixer::isSuspended() const {
+  std::lock_guard lock(mutex_);
+  return suspended_;
 }
 
 AudioMixer::Voice* AudioMixer::Find(int id) {
@@ -97,7 +137,7 @@ std::shared_ptr<const AudioPcm> AudioMixer::LoadPcm(const AudioClip& clip) {
   return pcm;
 }
 
-int AudioMixer::StartVoice(const AudioClip& clip, float volume, bool loop) {
+int AudioMixer::StartVoice(const AudioClip& clip, float volume, bool loop, AudioGroup group, float pitch) {
   EnsureDevice();
   auto pcm = LoadPcm(clip);
   if (!pcm || pcm->frames() == 0) return 0;
@@ -109,6 +149,8 @@ int AudioMixer::StartVoice(const AudioClip& clip, float volume, bool loop) {
   if (nextId_ <= 0) nextId_ = 1;
   v.pcm = std::move(pcm);
   v.volume = std::clamp(volume, 0.0f, 1.0f);
+  v.pitch = std::clamp(pitch, kMinPitch, kMaxPitch);
+  v.group = group;
   v.loop = loop;
   voices_.push_back(std::move(v));
   return voices_.back().id;
@@ -134,6 +176,11 @@ void AudioMixer::SetVoiceLoop(int id, bool loop) {
   if (Voice* v = Find(id)) v->loop = loop;
 }
 
+void AudioMixer::SetVoicePitch(int id, float pitch) {
+  std::lock_guard lock(mutex_);
+  if (Voice* v = Find(id)) v->pitch = std::clamp(pitch, kMinPitch, kMaxPitch);
+}
+
 bool AudioMixer::IsVoicePlaying(int id) const {
   std::lock_guard lock(mutex_);
   const Voice* v = Find(id);
@@ -155,6 +202,15 @@ float AudioMixer::masterVolume() const {
   return master_;
 }
 
+void AudioMixer::SetGroupVolume(AudioGroup group, float volume) {
+  std::lock_guard lock(mutex_);
+  groups_[static_cast<int>(group)] = std::clamp(volume, 0.0f, 1.0f);
+}
+float AudioMixer::groupVolume(AudioGroup group) const {
+  std::lock_guard lock(mutex_);
+  return groups_[static_cast<int>(group)];
+}
+
 void AudioMixer::AddListener() {
   std::lock_guard lock(mutex_);
   ++listeners_;
@@ -174,22 +230,30 @@ void AudioMixer::Step(float* out, int frames) {
     if (!v.active) continue;
     const float* src = v.pcm->samples.data();
     const size_t total = v.pcm->frames();
-    const float g = v.volume * gain;
+    const double end = static_cast<double>(total);
+    const float g = v.volume * groups_[static_cast<int>(v.group)] * gain;
+    const double step = v.pitch;
     for (int i = 0; i < frames; ++i) {
-      if (v.frame >= total) {
+      if (v.frame >= end) {
         if (!v.loop) {
           v.active = false;
           break;
         }
-        v.frame = 0;
+        v.frame = std::fmod(v.frame, end);
       }
       if (out) {
-        out[i * kChannels] += src[v.frame * kChannels] * g;
-        out[i * kChannels + 1] += src[v.frame * kChannels + 1] * g;
+        // Between two source frames when the pitch is not 1; the frame after the last is the first
+        // again for a loop and the last itself otherwise.
+        const size_t a = static_cast<size_t>(v.frame);
+        const size_t b = a + 1 < total ? a + 1 : (v.loop ? 0 : a);
+        const float t = static_cast<float>(v.frame - static_cast<double>(a));
+        out[i * kChannels] += (src[a * kChannels] + (src[b * kChannels] - src[a * kChannels]) * t) * g;
+        out[i * kChannels + 1] +=
+            (src[a * kChannels + 1] + (src[b * kChannels + 1] - src[a * kChannels + 1]) * t) * g;
       }
-      ++v.frame;
+      v.frame += step;
     }
-    if (v.active && !v.loop && v.frame >= total) v.active = false;
+    if (v.active && !v.loop && v.frame >= end) v.active = false;
   }
 }
 

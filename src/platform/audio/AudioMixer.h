@@ -1,10 +1,12 @@
 #pragma once
 // Mixes the playing audio sources into the output device. Every playing AudioSource is a voice:
-// its clip's samples, a play position, loop and volume. The device is an SDL audio device opened on
-// first use; without one (headless, or none opens) a silent device takes its place, which mixes
-// nothing but still moves the voices on with game time, so they end when they would have been heard
-// to end. The SDL callback runs on its own thread; the voice list is shared under one lock and the
-// callback never allocates.
+// its clip's samples, a play position, loop, volume, pitch and the group it belongs to (music or
+// effects, each with a volume of its own: the player's music and sound settings). The device is an
+// SDL audio device opened on first use; without one (headless, or none opens) a silent device takes
+// its place, which mixes nothing but still moves the voices on with game time, so they end when they
+// would have been heard to end. While suspended (the window lost focus or was minimised) the device
+// is paused and the voices stand still. The SDL callback runs on its own thread; the voice list is
+// shared under one lock and the callback never allocates.
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -13,7 +15,13 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioPcm.h"
 
+union SDL_Event;
+
 namespace engine {
+
+// The mixer group a voice plays in; each has a volume over its voices.
+enum class AudioGroup { Effects = 0, Music = 1 };
+inline constexpr int kAudioGroupCount = 2;
 
 class AudioMixer {
  public:
@@ -24,16 +32,34 @@ class AudioMixer {
   // The silent device from now on (closes an open device). For --headless and tests.
   static void UseSilentDevice();
 
-  // Opens the device unless one was chosen already. Voices call it; the app may call it at start-up.
+  // Forgets an earlier choice and opens the system's device (SDL_AUDIODRIVER picks the driver), or
+  // the silent one when none opens. For tests of the real output.
+  static void UseSystemDevice();
+
+  // Opens the device unless one was chosen already. Voices call it; the app calls it at start-up.
   void EnsureDevice();
   bool isSilent() const { return device_ == 0; }
+  // The SDL device id; 0 for the silent device.
+  uint32_t deviceId() const { return device_; }
+  // An output device went away (SDL_AUDIODEVICEREMOVED): when it is ours, the silent device takes
+  // over (logged) and the game goes on. True for audio device events.
+  bool HandleDeviceEvent(const SDL_Event& event);
+
+  // Pauses the output and holds every voice where it is (window in the background); false resumes.
+  void SetSuspended(bool suspended);
+  bool isSuspended() const;
 
   // A new voice of `clip` from its start, or 0 when the clip has no samples (missing or unreadable
-  // file: nothing is heard, the source still keeps its time).
-  int StartVoice(const AudioClip& clip, float volume, bool loop);
+  // file: nothing is heard, the source still keeps its time). `pitch` scales the playback rate.
+  int StartVoice(const AudioClip& clip, float volume, bool loop, AudioGroup group = AudioGroup::Effects,
+                 float pitch = 1.0f);
   void StopVoice(int id);
   void SetVoiceVolume(int id, float volume);
   void SetVoiceLoop(int id, bool loop);
+  // Clamped to [kMinPitch, kMaxPitch].
+  void SetVoicePitch(int id, float pitch);
+  static constexpr float kMinPitch = 0.25f;
+  static constexpr float kMaxPitch = 4.0f;
   // False once the voice has played to its end (not looping) or was stopped.
   bool IsVoicePlaying(int id) const;
   int voiceCount() const;
@@ -41,6 +67,9 @@ class AudioMixer {
   // The listener's volume over everything, 0..1.
   void SetMasterVolume(float volume);
   float masterVolume() const;
+  // A group's volume over its voices, 0..1 (1 until set).
+  void SetGroupVolume(AudioGroup group, float volume);
+  float groupVolume(AudioGroup group) const;
   // Enabled audio listeners; with none, the mix is silent.
   void AddListener();
   void RemoveListener();
@@ -62,8 +91,10 @@ class AudioMixer {
   struct Voice {
     int id = 0;
     std::shared_ptr<const AudioPcm> pcm;  // released on the main thread only
-    size_t frame = 0;
+    double frame = 0;                     // play position in source frames
     float volume = 1.0f;
+    float pitch = 1.0f;
+    AudioGroup group = AudioGroup::Effects;
     bool loop = false;
     bool active = true;
   };
@@ -80,10 +111,12 @@ class AudioMixer {
   std::vector<Voice> voices_;
   int nextId_ = 1;
   float master_ = 1.0f;
+  float groups_[kAudioGroupCount] = {1.0f, 1.0f};
   int listeners_ = 0;
   uint32_t device_ = 0;
   bool decided_ = false;
   bool silentLogged_ = false;
+  bool suspended_ = false;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/app/Application.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Time.h"
 
@@ -23,12 +24,17 @@ void AudioSource::SetVolume(float volume) {
   if (voice_) AudioMixer::Instance().SetVoiceVolume(voice_, volume_);
 }
 
+void AudioSource::SetPitch(float pitch) {
+  pitch_ = std::clamp(pitch, AudioMixer::kMinPitch, AudioMixer::kMaxPitch);
+  if (voice_) AudioMixer::Instance().SetVoicePitch(voice_, pitch_);
+}
+
 void AudioSource::Play() {
   if (!clip_) return;
   if (voice_) AudioMixer::Instance().StopVoice(voice_);
   position_ = 0.0f;
   playing_ = true;
-  voice_ = AudioMixer::Instance().StartVoice(*clip_, volume_, loop_);
+  voice_ = AudioMixer::Instance().StartVoice(*clip_, volume_, loop_, group_, pitch_);
 }
 
 void AudioSource::Stop() {
@@ -46,7 +52,7 @@ void AudioSource::Awake() {
 
 void AudioSource::Update() {
   if (!playing_ || !clip_) return;
-  position_ += Time::deltaTime();
+  position_ += Time::deltaTime() * pitch_;
   float length = clip_->length();
   if (position_ < length) return;
   if (loop_ && length > 0.0f) {
@@ -63,5 +69,14 @@ void AudioSource::OnDestroy() { Stop(); }
 void AudioListener::OnEnable() { AudioMixer::Instance().AddListener(); }
 
 void AudioListener::OnDisable() { AudioMixer::Instance().RemoveListener(); }
+
+namespace {
+void FollowApplication() {
+  AudioMixer::Instance().SetSuspended(!Application::isFocused() || Application::isPaused());
+}
+}  // namespace
+
+void AudioListener::OnApplicationFocus(bool) { FollowApplication(); }
+void AudioListener::OnApplicationPause(bool) { FollowApplication(); }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/app/Application.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioPcm.h"
 #include "platform/audio/AudioSource.h"
@@ -103,6 +104,60 @@ TEST_F(AudioMixerTest, LoopingVoiceWrapsAndVoicesAddUpClamped) {
   mixer().StartVoice(*loud, 1.0f, false);
   mixer().StartVoice(*loud, 1.0f, false);
   EXPECT_EQ(Mix(1), std::vector<float>(2, 1.0f));
+}
+
+TEST_F(AudioMixerTest, GroupVolumesScaleTheirOwnVoices) {
+  auto clip = ConstantClip(8, 0.5f);
+  mixer().StartVoice(*clip, 1.0f, false, AudioGroup::Music);
+  mixer().StartVoice(*clip, 0.5f, false, AudioGroup::Effects);
+  mixer().SetGroupVolume(AudioGroup::Music, 0.4f);
+  mixer().SetGroupVolume(AudioGroup::Effects, 2.0f);  // clamped to 1
+  EXPECT_NEAR(Mix(1)[0], 0.5f * 0.4f + 0.25f, 1e-6f);
+  mixer().SetGroupVolume(AudioGroup::Effects, 0.0f);
+  EXPECT_NEAR(Mix(1)[0], 0.2f, 1e-6f);
+}
+
+TEST_F(AudioMixerTest, PitchResamplesBetweenFramesAndShortensTheClip) {
+  auto pcm = std::make_shared<AudioPcm>();
+  pcm->sampleRate = AudioMixer::kSampleRate;
+  pcm->samples = {0.0f, 0.0f, 0.2f, 0.2f, 0.4f, 0.4f, 0.6f, 0.6f};
+  auto ramp = std::make_shared<const AudioClip>("r", "Sounds/r", 4.0f / AudioMixer::kSampleRate);
+  ramp->SetPcm(pcm);
+  struct Case {
+    float pitch;
+    bool loop;
+    std::vector<float> left;
+  };
+  const std::vector<Case> cases = {
+      {2.0f, false, {0.0f, 0.4f, 0.0f}},                                      // every other frame, then done
+      {0.5f, false, {0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.6f, 0.0f}},  // the last frame holds
+      {1.5f, true, {0.0f, 0.3f, 0.6f, 0.1f, 0.4f}},  // a loop interpolates across its seam
+      {10.0f, false, {0.0f, 0.0f}},                  // clamped to 4: one frame
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pitch);
+    mixer().StopAll();
+    mixer().StartVoice(*ramp, 1.0f, c.loop, AudioGroup::Effects, c.pitch);
+    auto out = Mix(static_cast<int>(c.left.size()));
+    for (size_t i = 0; i < c.left.size(); ++i) EXPECT_NEAR(out[2 * i], c.left[i], 1e-5f) << i;
+  }
+}
+
+TEST_F(AudioMixerTest, FocusLossAndPauseSuspendTheOutputUntilBothAreBack) {
+  auto clip = ConstantClip(AudioMixer::kSampleRate, 0.5f);  // 1 s
+  const int voice = mixer().StartVoice(*clip, 1.0f, false);
+  Application::NotifyFocus(false);
+  EXPECT_TRUE(mixer().isSuspended());
+  Application::NotifyPause(true);
+  Application::NotifyFocus(true);
+  EXPECT_TRUE(mixer().isSuspended()) << "still minimised";
+  // The silent device's clock stands still too: a whole second of frames leaves the voice playing.
+  for (int i = 0; i < 90; ++i) Engine::RunFrame(1 / 60.f);
+  EXPECT_TRUE(mixer().IsVoicePlaying(voice));
+  Application::NotifyPause(false);
+  EXPECT_FALSE(mixer().isSuspended());
+  for (int i = 0; i < 70; ++i) Engine::RunFrame(1 / 60.f);
+  EXPECT_FALSE(mixer().IsVoicePlaying(voice));
 }
 
 TEST_F(AudioMixerTest, NoListenerMeansSilence) {

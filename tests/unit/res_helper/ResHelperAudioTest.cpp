@@ -9,6 +9,7 @@
 #include "game/data/TableWriter.h"
 #include "game/res/ResHelper.h"
 #include "game/ui/UIManager.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -246,6 +247,37 @@ TEST_F(ResHelperAudioTest, MusicOffKeepsTheClipButStaysStoppedUntilSwitchedOn) {
   ResHelper::PlayBGM("Sounds/bgm", 0.9f);
   Run(3);
   EXPECT_EQ(music->clip()->path(), "Sounds/bgm");
+}
+
+TEST_F(ResHelperAudioTest, VolumesAndSwitchesSetTheMixerGroups) {
+  struct Case {
+    bool music, sound;
+    int musicVolume, soundVolume;
+    float musicGroup, effectsGroup;
+  };
+  const Case cases[] = {
+      {true, true, 100, 100, 1.0f, 1.0f}, {true, true, 40, 70, 0.4f, 0.7f}, {false, true, 40, 70, 0.0f, 0.7f},
+      {true, false, 40, 70, 0.4f, 0.0f},  {true, true, 0, 130, 0.0f, 1.0f},  // a setter clamps to 0..100
+  };
+  engine::AudioMixer& mixer = engine::AudioMixer::Instance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.musicVolume << "/" << c.soundVolume);
+    ResHelper::SetMusicFlag(c.music);
+    ResHelper::SetSoundFlag(c.sound);
+    ResHelper::SetMusicVolume(c.musicVolume);
+    ResHelper::SetSoundVolume(c.soundVolume);
+    EXPECT_FLOAT_EQ(mixer.groupVolume(engine::AudioGroup::Music), c.musicGroup);
+    EXPECT_FLOAT_EQ(mixer.groupVolume(engine::AudioGroup::Effects), c.effectsGroup);
+  }
+  EXPECT_EQ(ResHelper::bgAudioSource()->group(), engine::AudioGroup::Music);
+  EXPECT_EQ(ResHelper::PlaySound("Sounds/hit", 1.0f, false)->group(), engine::AudioGroup::Effects);
+
+  // A damaged save: the value is clamped and said so.
+  engine::PreferenceStore::Instance().SetInt("SoundVolume", 250);
+  engine::LogCapture log;
+  EXPECT_EQ(ResHelper::SoundVolume(), 100);
+  EXPECT_EQ(log.Errors().size(), 1u);
+  EXPECT_TRUE(log.Contains("SoundVolume = 250"));
 }
 
 TEST_F(ResHelperAudioTest, EffectsArePlacedAndDieAfterTheirTime) {
