@@ -17,6 +17,9 @@
 #include "../../unit/battle_scene/BattleSession.h"
 #include "game/res/ResHelper.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/input/InputState.h"
+#include "platform/ui/UIObject.h"
+#include "platform/ui/UIStage.h"
 
 namespace battletest {
 namespace {
@@ -50,6 +53,15 @@ class AudioOutTest : public BattleSession {
     while (fs::file_size(output_, ec) < want && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     return Close();
+  }
+  // Waits (for the device, in real time) until every voice has played out.
+  static bool WaitForQuiet() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (engine::AudioMixer::Instance().voiceCount() > 0) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
   }
   // Closes the device (the file is complete then) and reads it back as the mixer's float samples.
   std::vector<float> Close() {
@@ -94,6 +106,38 @@ TEST_F(AudioOutTest, MutedMusicAndSoundAreSilent) {
   const std::vector<float> out = RaceFor(3.0f);
   ASSERT_GT(out.size(), 1000u);
   EXPECT_EQ(Rms(out), 0.0) << "muted, yet something is heard";
+}
+
+TEST_F(AudioOutTest, AButtonClickPlaysItsClipsEnergy) {
+  game::ResHelper::SetMusicFlag(false);
+  game::ResHelper::SetSoundFlag(false);  // whatever the level's start plays is not heard
+  ASSERT_TRUE(StartGame());
+  Frames(10);
+  ui().OpenWindowWithMsg("PauseWindow", game::UILayer::HUD1, 2, std::any());
+  Frames(60);
+  ASSERT_TRUE(WaitForQuiet());
+  game::ResHelper::SetSoundFlag(true);
+  const engine::AudioClipRef click = game::UIManager::GetGlobalButtonAudio();
+  ASSERT_NE(click, nullptr);
+  const auto pcm = engine::AudioMixer::LoadPcm(*click);
+  ASSERT_NE(pcm, nullptr);
+
+  // A finger taps the continue button.
+  engine::ui::UIObject* button = ui().GetWindowChildByPath("PauseWindow/contineBtn");
+  ASSERT_NE(button, nullptr);
+  const engine::Vector2 centre = button->LocalToGlobal({button->width() * 0.5f, button->height() * 0.5f});
+  engine::InputState::Instance().Tap(engine::ui::UIStage::Instance().UIToScreen(centre));
+  Frames(3);
+  EXPECT_FALSE(ui().IsWindowOpen("PauseWindow"));
+  EXPECT_EQ(engine::AudioMixer::Instance().voiceCount(), 1);
+  ASSERT_TRUE(WaitForQuiet());
+
+  double expected = 0;
+  for (float s : pcm->samples) expected += double(s) * s;
+  const double volume = game::UIManager::GetGlobalButtonAudioVolume();
+  expected *= volume * volume;
+  ASSERT_GT(expected, 1.0);
+  EXPECT_NEAR(Energy(Close()), expected, expected * 1e-3);
 }
 
 }  // namespace
