@@ -185,37 +185,7 @@ bool CarAI::HostOutOfApproachReach(const Vector3& centre) {
   if (!LevelRuntime::Instance) return false;
   CarHost* host = LevelRuntime::Instance->host.Get();
   if (!host) return false;
-  // The colliders of the player's car, listed again only when the scene's make-up changed, and their
-  // z span, kept while the physics world (and so every transform it reads) is the same.
-  struct Span {
-    const CarHost* host = nullptr;
-    uint64_t structure = 0, epoch = 0;
-    bool listed = false, spanned = false;
-    float lo = 0, hi = 0;
-    std::vector<engine::Collider*> colliders;
-  };
-  static Span span;
-  const uint64_t structure = engine::GameObject::structureChanges();
-  const uint64_t epoch = engine::PhysicsWorld::Instance().queryEpoch();
-  if (!span.listed || span.host != host || span.structure != structure) {
-    span.host = host;
-    span.structure = structure;
-    span.listed = true;
-    span.spanned = false;
-    span.colliders.clear();
-    host->gameObject()->GetComponentsInChildren(span.colliders, true);
-  }
-  if (!span.spanned || span.epoch != epoch) {
-    span.epoch = epoch;
-    span.spanned = true;
-    span.lo = std::numeric_limits<float>::max();
-    span.hi = std::numeric_limits<float>::lowest();
-    for (const engine::Collider* c : span.colliders) {
-      const engine::Bounds b = c->bounds();
-      span.lo = Mathf::Min(span.lo, b.min().z);
-      span.hi = Mathf::Max(span.hi, b.max().z);
-    }
-  }
+  const CarHost::ZSpan span = host->ColliderZSpan();
   if (span.lo > span.hi) return true;  // nothing of it can be hit
   // The box sweeps sideways only, so its z span is fixed; the slack covers the sweep's tolerances.
   constexpr float kSlack = 0.5f;

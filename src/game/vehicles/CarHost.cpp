@@ -1,11 +1,17 @@
 #include "game/vehicles/CarHost.h"
 
+#include <limits>
+#include <vector>
+
 #include "game/res/ResHelper.h"
 #include "game/vehicles/CarAI.h"
 #include "game/vehicles/IWheels.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Quaternion.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace game {
@@ -111,6 +117,33 @@ void CarHost::OnCollisionStay(const engine::Collision& collision) {
   otherBody->SetVelocity(StayPush(local, otherBody->velocity()));
   AdjustCarCollisionVelY(*other);
   other->OnOutControlEnter(kOutOfControlPerImpact * collision.relativeVelocity.sqrMagnitude());
+}
+
+CarHost::ZSpan CarHost::ColliderZSpan() {
+  const uint64_t structure = engine::GameObject::structureChanges();
+  const uint64_t epoch = engine::PhysicsWorld::Instance().queryEpoch();
+  if (!spanListed_ || spanStructure_ != structure) {
+    spanListed_ = true;
+    spanStructure_ = structure;
+    spanMeasured_ = false;
+    thread_local std::vector<engine::Collider*> found;  // kept from one call to the next
+    found.clear();
+    gameObject()->GetComponentsInChildren(found, true);
+    spanColliders_.assign(found.begin(), found.end());
+  }
+  if (!spanMeasured_ || spanEpoch_ != epoch) {
+    spanMeasured_ = true;
+    spanEpoch_ = epoch;
+    span_ = {std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
+    for (const engine::Handle<engine::Collider>& handle : spanColliders_) {
+      const engine::Collider* c = handle.Get();
+      if (!c) continue;
+      const engine::Bounds b = c->bounds();
+      span_.lo = Mathf::Min(span_.lo, b.min().z);
+      span_.hi = Mathf::Max(span_.hi, b.max().z);
+    }
+  }
+  return span_;
 }
 
 }  // namespace game

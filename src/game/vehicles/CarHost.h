@@ -2,12 +2,17 @@
 // The player's car. Besides what every car does it takes the battle scene's steering writes and
 // shoves the computer cars it runs into: they lose control and are pushed aside (or forward when
 // they are straight ahead), while the player's car is kept from riding up on them.
+#include <cstdint>
+#include <vector>
+
 #include "game/vehicles/Car.h"
+#include "platform/core/Handle.h"
 #include "platform/core/Vector3.h"
 
 namespace engine {
+class Collider;
 class Collision;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -51,8 +56,21 @@ class CarHost : public Car {
   // Bounce damping against one computer car (AdjustCarCollisionVelY).
   void AdjustCarCollisionVelY(CarAI& carAI);
 
+  // World z range of the car's colliders (lo > hi when it has none), for the computer cars' probes
+  // that look only for this car. The colliders are listed again when the scene's make-up changed and
+  // measured again when the physics world did.
+  struct ZSpan {
+    float lo = 0, hi = 0;
+  };
+  ZSpan ColliderZSpan();
+
  private:
   static CarAI* ComputerCarOf(const engine::Collision& collision);
+
+  std::vector<engine::Handle<engine::Collider>> spanColliders_;
+  uint64_t spanStructure_ = 0, spanEpoch_ = 0;
+  bool spanListed_ = false, spanMeasured_ = false;
+  ZSpan span_;
 };
 
 }  // namespace game

@@ -4,7 +4,6 @@
 
 #include "game/core/Layers.h"
 #include "game/level/LevelRuntime.h"
-#include "game/level/props/MapPropsAccelerator.h"
 #include "game/res/ResHelper.h"
 #include "game/vehicles/Car.h"
 #include "platform/core/Log.h"
@@ -109,13 +108,7 @@ bool CarWheels::IsInAcceleratorProps(MapPropsAccelerator*& accObj, engine::Vecto
   accObj = nullptr;
   for (int slot = maxWheelCount - 1; slot >= 0; --slot) {
     engine::WheelCollider* w = wheelColliderArray[slot].Get();
-    if (!w || !w->isGrounded()) continue;
-    engine::WheelHit hit;
-    if (!w->GetGroundHit(hit) || !hit.collider) continue;
-    if (hit.collider->gameObject()->layer() != Layers::Acceleration) continue;
-    normal = hit.normal;
-    accObj = hit.collider->GetComponent<MapPropsAccelerator>();
-    return true;
+    if (w && WheelDrive::OnAccelerator(*w, accObj, normal)) return true;
   }
   return false;
 }

@@ -1,7 +1,6 @@
 #include "game/vehicles/RobotWheels.h"
 
 #include "game/core/Layers.h"
-#include "game/level/props/MapPropsAccelerator.h"
 #include "game/res/ResHelper.h"
 #include "game/vehicles/Car.h"
 #include "platform/core/GameObject.h"
@@ -65,13 +64,7 @@ bool RobotWheels::IsInAcceleratorProps(MapPropsAccelerator*& accObj, engine::Vec
   accObj = nullptr;
   for (auto& h : wheelColliderArray) {
     engine::WheelCollider* w = h.Get();
-    if (!w || !w->isGrounded()) continue;
-    engine::WheelHit hit;
-    if (!w->GetGroundHit(hit) || !hit.collider) continue;
-    if (hit.collider->gameObject()->layer() != Layers::Acceleration) continue;
-    normal = hit.normal;
-    accObj = hit.collider->GetComponent<MapPropsAccelerator>();
-    return true;
+    if (w && WheelDrive::OnAccelerator(*w, accObj, normal)) return true;
   }
   return false;
 }

@@ -1,6 +1,9 @@
 #include "game/vehicles/WheelDrive.h"
 
+#include "game/core/Layers.h"
+#include "game/level/props/MapPropsAccelerator.h"
 #include "game/vehicles/Car.h"
+#include "platform/physics/Collider.h"
 
 namespace game {
 
@@ -93,6 +96,18 @@ bool WheelDrive::AnyGrounded(std::span<const engine::Handle<engine::WheelCollide
   for (auto& h : wheels)
     if (engine::WheelCollider* w = h.Get(); w && w->isGrounded()) return true;
   return false;
+}
+
+bool WheelDrive::OnAccelerator(const engine::WheelCollider& wheel, MapPropsAccelerator*& accObj,
+                               engine::Vector3& normal) {
+  engine::WheelHit hit;
+  if (!wheel.isGrounded() || !wheel.GetGroundHit(hit)) return false;
+  // The contact is from the last fixed step; what it touched may have been destroyed since.
+  engine::Collider* ground = hit.collider.Get();
+  if (!ground || ground->gameObject()->layer() != Layers::Acceleration) return false;
+  normal = hit.normal;
+  accObj = ground->GetComponent<MapPropsAccelerator>();
+  return true;
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@ namespace game {
 using WheelSpan = std::span<engine::Handle<engine::WheelCollider>>;
 
 class Car;
+class MapPropsAccelerator;
 
 struct WheelDrive {
   bool drive = false;           // motor on
@@ -44,6 +45,10 @@ struct WheelDrive {
   // Whether every present wheel, or at least one, touches the ground.
   static bool AllGrounded(std::span<const engine::Handle<engine::WheelCollider>> wheels);
   static bool AnyGrounded(std::span<const engine::Handle<engine::WheelCollider>> wheels);
+  // Whether the wheel stands on an accelerator surface (layer Acceleration): then its contact normal
+  // and the accelerator prop on that object (none when the surface has no prop).
+  static bool OnAccelerator(const engine::WheelCollider& wheel, MapPropsAccelerator*& accObj,
+                            engine::Vector3& normal);
 };
 
 }  // namespace game

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/Handle.h"
 #include "platform/core/Vector3.h"
 
 namespace engine {
@@ -13,7 +14,9 @@ struct WheelHit {
   float force = 0.0f;  // suspension force along the normal (N)
   float forwardSlip = 0.0f;
   float sidewaysSlip = 0.0f;
-  Collider* collider = nullptr;
+  // The wheel keeps its hit from one fixed step to the next, across frames that have none, so the
+  // ground is held weakly: it reads null once that collider is destroyed.
+  Handle<Collider> collider;
 };
 
 }  // namespace engine

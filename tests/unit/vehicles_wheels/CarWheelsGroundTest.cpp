@@ -99,5 +99,38 @@ TEST_F(WheelsTest, WheelModelsFollowTheCollidersAndTheFrontOnesShowTheSteering) 
   EXPECT_NEAR(wheels.wheelOffsetAngle[0], -15, 1e-3f);
 }
 
+// The ground under a wheel may go while the car stands on it (a wheel thrown off a wreck, a prop
+// taken away). In a frame too short for a fixed step the wheels keep their last contact; the car
+// reads it in its update and must find no ground object there.
+TEST_F(WheelsTest, GroundDestroyedUnderTheWheelsIsNoGroundInAFrameWithoutAFixedStep) {
+  for (const bool robot : {false, true}) {
+    SCOPED_TRACE(robot ? "robot form" : "car form");
+    ResetWorld();
+    MakeRuntime();
+    testcar::MakeTestRoad(400);
+    engine::GameObject* ground = Box("plank", {0, 0.1f, 0}, {6, 0.2f, 8}, game::Layers::Acceleration);
+    ground->AddComponent<MapPropsAccelerator>();
+    testcar::TestCarRows rows;
+    game::Car* car = testcar::MakeTestCar<game::Car>(rows, {.position = {0, 0.6f, 0}, .robot = robot});
+    if (robot) {
+      // As robot bodies are authored: the body's collider above the wheels, which carry it.
+      car->robotTruck->GetComponent<engine::BoxCollider>()->SetCenter({0, 1.3f, 0});
+      car->TransformToRobotDirect();
+    }
+    Seconds(1);
+    MapPropsAccelerator* acc = nullptr;
+    engine::Vector3 normal;
+    ASSERT_TRUE(car->wheels()->IsInAcceleratorProps(acc, normal));
+    ASSERT_EQ(acc, ground->GetComponent<MapPropsAccelerator>());
+
+    engine::Destroy(ground);
+    Steps(1);  // destroyed at the end of this frame, after its fixed step
+    car->Play();
+    engine::Engine::RunFrame(kStep / 4);  // no fixed step: the wheels' contact is the old one
+    EXPECT_FALSE(car->wheels()->IsInAcceleratorProps(acc, normal));
+    EXPECT_EQ(acc, nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace wheelstest
