@@ -29,8 +29,9 @@ void MainScene::OnScreenTouchBegin(int id, const engine::Vector3& pos) {
   const std::string top = UIManager::Singleton().GetTopWindow();
   if (top != "BattleWindow" && top != "MainWindow") return;
   if (id != 0) return;
+  // A host that has died this frame is only taken down at its end; it counts as none already.
   CarHost* h = host.Get();
-  if (!h) return;
+  if (!h || h->IsDead()) return;
   PlayGame();
   h->drive = true;
   h->SetIdlingDrive(false);

@@ -47,6 +47,27 @@ TEST_F(DeathTest, TheFailWindowOpensAfterOneAndAHalfSecondsOfSlowedGameTime) {
   EXPECT_TRUE(scene->pause);
 }
 
+TEST_F(DeathTest, ATouchInTheFrameOfTheDeathIsIgnoredAndTheTouchAfterTheRevivalResumes) {
+  StartAndDie();
+  // The wreck's object goes at the end of this frame; until then the dead host is still there.
+  ASSERT_TRUE(host());
+  Touch();
+  EXPECT_TRUE(scene->pause);
+  Seconds(4);
+  ASSERT_TRUE(ui().IsWindowOpen("FailWindow"));
+  ui().CloseWindow("FailWindow");
+  scene->Rebirth();
+  Frames(2);
+  ASSERT_TRUE(host());
+  EXPECT_FALSE(host()->isPlaying);
+  Touch();
+  EXPECT_FALSE(scene->pause);
+  EXPECT_TRUE(host()->isPlaying);
+  const float z = host()->transform()->position().z;
+  Seconds(1);
+  EXPECT_GT(host()->transform()->position().z, z + 5) << "the revived host drives on";
+}
+
 TEST_F(DeathTest, AKillSlowMotionDuringTheDeathSequenceDoesNotCancelTheFailWindow) {
   StartAndDie();
   Seconds(0.5f);
