@@ -8,18 +8,34 @@
 namespace game {
 namespace {
 
+// The list to change in place: one a dispatch is walking is copied first.
+template <class H>
+std::vector<H>& Writable(EventDispatcher::HandlerList<H>& list) {
+  if (list.use_count() > 1) list = std::make_shared<std::vector<H>>(*list);
+  return *list;
+}
+
+// Handlers whose object is gone never run again; they leave the list the next time it changes, so a
+// new object at the same address can register the same method.
+template <class H>
+void DropDead(EventDispatcher::HandlerList<H>& list) {
+  auto dead = [](const H& h) { return !h.alive(); };
+  if (std::any_of(list->begin(), list->end(), dead)) std::erase_if(Writable(list), dead);
+}
+
 template <class H>
 void Add(EventDispatcher::HandlerMap<H>& map, int evtType, H handler) {
   auto& list = map[evtType];
   if (!list) {
     list = std::make_shared<std::vector<H>>();
-  } else if (std::find(list->begin(), list->end(), handler) != list->end()) {
-    engine::Log::Errorf("多次添加事件:{}", evtType);
-    return;
-  } else if (list.use_count() > 1) {
-    list = std::make_shared<std::vector<H>>(*list);  // a dispatch is walking the old one
+  } else {
+    DropDead(list);
+    if (std::find(list->begin(), list->end(), handler) != list->end()) {
+      engine::Log::Errorf("多次添加事件:{}", evtType);
+      return;
+    }
   }
-  list->push_back(std::move(handler));
+  Writable(list).push_back(std::move(handler));
 }
 
 template <class H>
@@ -27,14 +43,12 @@ void Remove(EventDispatcher::HandlerMap<H>& map, int evtType, const H& handler) 
   auto entry = map.find(evtType);
   if (entry == map.end()) return;
   auto& list = entry->second;
+  DropDead(list);
   auto last = std::find(list->rbegin(), list->rend(), handler);
-  if (last == list->rend()) return;
-  if (list.use_count() > 1) {
-    auto index = std::distance(list->begin(), last.base()) - 1;
-    list = std::make_shared<std::vector<H>>(*list);
-    list->erase(list->begin() + index);
-  } else {
-    list->erase(std::next(last).base());
+  if (last != list->rend()) {
+    const auto index = std::distance(list->begin(), last.base()) - 1;
+    std::vector<H>& writable = Writable(list);
+    writable.erase(writable.begin() + index);
   }
   if (list->empty()) map.erase(entry);
 }
@@ -88,20 +102,26 @@ void EventDispatcher::DispatchEvent(int evtId, const std::any& parameter) {
 }
 
 void EventDispatcher::Dispatch(int evtId, const std::any& parameter) {
-  // Each step holds its own reference to the list, so handlers changing the map cannot disturb it.
+  // Each step holds its own reference to the list, so handlers changing the map cannot disturb it: a
+  // handler removed during the step still runs in it. One whose object a previous handler destroyed
+  // does not (its object's memory may be gone).
   if (auto list = Find(eventHandlers_, evtId)) {
-    for (const auto& handler : *list) handler(evtId, parameter);
+    for (const auto& handler : *list)
+      if (handler.alive()) handler(evtId, parameter);
   }
   if (auto list = Find(eventNoParaHandlers_, evtId)) {
-    for (const auto& handler : *list) handler();
+    for (const auto& handler : *list)
+      if (handler.alive()) handler();
   }
   // One-time lists leave the map before they run, so a handler that raises the same event again is
   // not called twice.
   if (auto list = TakeOut(eventOnceHandlers_, evtId)) {
-    for (const auto& handler : *list) handler(evtId, parameter);
+    for (const auto& handler : *list)
+      if (handler.alive()) handler(evtId, parameter);
   }
   if (auto list = TakeOut(eventOnceNoParaHandlers_, evtId)) {
-    for (const auto& handler : *list) handler();
+    for (const auto& handler : *list)
+      if (handler.alive()) handler();
   }
 }
 

@@ -1,8 +1,13 @@
 #pragma once
 // The game-wide synchronous event bus. Raising an event runs its handlers before DispatchEvent
 // returns; handlers may raise further events (dispatched completely, re-entrantly) and may add or
-// remove handlers, which takes effect from the next dispatch. A handler that throws ends the dispatch
-// it runs in; the exception is logged and stops there.
+// remove handlers, which takes effect from the next dispatch. The one exception: a handler whose
+// object has been destroyed (an EventListener that stopped) is never called, not even by a dispatch
+// that was under way. A handler that throws ends the dispatch it runs in; the exception is logged and
+// stops there.
+//
+// Classes whose methods listen derive from EventListener (windows, logic scenes and the window
+// manager already do).
 //
 //   EventDispatcher::Singleton().AddListener(EventID::CoinChange, this, &GarageWindow::OnCoinChange);
 //   EventDispatcher::Singleton().RemoveListener(EventID::CoinChange, this, &GarageWindow::OnCoinChange);

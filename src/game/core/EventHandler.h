@@ -8,9 +8,12 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
+
+#include "game/core/EventListener.h"
 
 namespace game {
 
@@ -103,18 +106,25 @@ class EventHandler<void(Args...)> {
   EventHandler() = default;
   EventHandler(HandlerId id, Function fn) : id_(std::move(id)), fn_(std::move(fn)) {}
 
-  // A member function of `target`; it must outlive its registration.
+  // A member function of `target`. When the target is an EventListener the handler is skipped once
+  // the listener stopped; any other target must outlive its registration.
   template <class Target, class Method>
   requires std::is_member_function_pointer_v<Method> && std::is_invocable_v<Method, Target*, Args...>
   EventHandler(Target* target, Method method)
       : id_(HandlerId::Member(target, method)),
-        fn_([target, method](Args... args) { std::invoke(method, target, args...); }) {}
+        fn_([target, method](Args... args) { std::invoke(method, target, args...); }) {
+    if constexpr (std::is_base_of_v<EventListener, Target>) {
+      if (target) alive_ = static_cast<const EventListener*>(target)->LivenessToken();
+    }
+  }
 
   // A free function or static method.
   EventHandler(void (*fn)(Args...)) : id_(HandlerId::Function(fn)), fn_(fn) {}  // NOLINT: implicit
 
   const HandlerId& id() const { return id_; }
   explicit operator bool() const { return static_cast<bool>(fn_); }
+  // False once the object the handler runs on has stopped listening (been destroyed).
+  bool alive() const { return !alive_ || *alive_; }
   void operator()(Args... args) const { fn_(args...); }
 
   // Equal handlers are the same method on the same object, whatever their callables.
@@ -123,6 +133,7 @@ class EventHandler<void(Args...)> {
  private:
   HandlerId id_;
   Function fn_;
+  std::shared_ptr<const bool> alive_;  // the target's liveness; null when it has none
 };
 
 // Handler receiving the event id and the event's parameter (empty when the event carries none).

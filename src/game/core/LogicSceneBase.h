@@ -4,13 +4,15 @@
 #include <memory>
 #include <string>
 
+#include "game/core/EventListener.h"
+
 namespace engine {
 class Transform;
 }
 
 namespace game {
 
-class LogicSceneBase {
+class LogicSceneBase : public EventListener {
  public:
   virtual ~LogicSceneBase() = default;
 

@@ -274,7 +274,11 @@ void BaseWindow::CenterOn(UIComponent* root, bool restraint) {
   }
 }
 
-void BaseWindow::Dispose() { UIComponent::Dispose(); }
+void BaseWindow::Dispose() {
+  // A disposed window is gone for the game even while something still holds its memory.
+  StopListening();
+  UIComponent::Dispose();
+}
 
 bool BaseWindow::InitContentFromConfig(const PackageComNamePair& entry) {
   auto pane = UIManager::Singleton().CreateUIPage(entry.package, entry.name, /*resize=*/true);

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/core/EventListener.h"
 #include "game/ui/UILayer.h"
 #include "platform/core/Color.h"
 #include "platform/tween/Tween.h"
@@ -24,7 +25,7 @@ namespace game {
 
 struct PackageComNamePair;
 
-class BaseWindow : public engine::ui::UIComponent {
+class BaseWindow : public engine::ui::UIComponent, public EventListener {
  public:
   static constexpr float fadeAnimOpenTime = 0.2f;   // seconds of the mask's fade-in
   static constexpr float fadeAnimCloseTime = 0.3f;  // seconds of the built-in close and the mask's fade-out

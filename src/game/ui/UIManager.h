@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/core/EventListener.h"
 #include "game/core/SingletonBase.h"
 #include "game/core/TypeName.h"
 #include "game/ui/PopupQueue.h"
@@ -35,7 +36,7 @@ namespace game {
 class BaseWindow;
 struct ExternalTexture;
 
-class UIManager : public SingletonBase<UIManager> {
+class UIManager : public SingletonBase<UIManager>, public EventListener {
  public:
   // Objects handed to creation hooks are stored as engine::ui::UIObject:
   // `created.Lock<engine::ui::UIObject>()`.

@@ -21,6 +21,8 @@ void UIModelDepthSort::OnDestroy() {
   subscribed_ = false;
   EventDispatcher::Singleton().RemoveListener(EventID::WindowOpen, this, &UIModelDepthSort::OnWindowEvent);
   EventDispatcher::Singleton().RemoveListener(EventID::WindowClose, this, &UIModelDepthSort::OnWindowEvent);
+  // Destroyed: a dispatch under way must not reach it, whenever its memory goes.
+  StopListening();
 }
 
 void UIModelDepthSort::LateUpdate() {

@@ -2,13 +2,14 @@
 // Keeps a 3D model shown inside a window at a depth that matches its window's place in the stack:
 // models of lower windows are pushed further back than models of the windows above them. The
 // order is worked out again after every frame in which a window opened or closed.
+#include "game/core/EventListener.h"
 #include "platform/core/Component.h"
 #include "platform/ui/UIObject.h"
 #include "platform/ui/UIRef.h"
 
 namespace game {
 
-class UIModelDepthSort : public engine::Component {
+class UIModelDepthSort : public engine::Component, public EventListener {
  public:
   static inline float defaultOffset = 900.0f;  // depth units per place in the stack
   static constexpr int kMaxWalk = 11;          // UI objects looked at on the way to the window

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -133,6 +135,71 @@ TEST_F(EventDispatcherTest, ChangesDuringAStepTakeEffectNextDispatch) {
   bus.DispatchEvent(4);
   EXPECT_EQ(journal, (std::vector<std::string>{"first"}));
   EXPECT_EQ(added, 1);
+}
+
+// A listener that subscribes itself while it lives, as screens and scenes do; a forgetful one leaves
+// its handler behind when it goes.
+class Subscriber : public EventListener {
+ public:
+  Subscriber(EventDispatcher& bus, int evtId, bool once, std::vector<std::string>& journal,
+             bool forgetful = false)
+      : bus_(bus), evtId_(evtId), forgetful_(forgetful), journal_(journal) {
+    if (once)
+      bus_.AddListenerOnce(evtId_, this, &Subscriber::OnEvent);
+    else
+      bus_.AddListener(evtId_, this, &Subscriber::OnEvent);
+  }
+  ~Subscriber() {
+    if (!forgetful_) bus_.RemoveListener(evtId_, this, &Subscriber::OnEvent);
+  }
+  void OnEvent(int, const std::any&) { journal_.push_back("subscriber"); }
+
+ private:
+  EventDispatcher& bus_;
+  int evtId_;
+  bool forgetful_;
+  std::vector<std::string>& journal_;
+};
+
+TEST_F(EventDispatcherTest, AHandlerWhoseObjectAnEarlierHandlerDestroyedIsNotCalled) {
+  for (const bool once : {false, true}) {
+    SCOPED_TRACE(once ? "one-time" : "permanent");
+    journal.clear();
+    std::unique_ptr<Subscriber> victim, spared;
+    const EventAction killer(HandlerId::Tagged(this, 1), [&](int, const std::any&) {
+      journal.push_back("killer");
+      victim.reset();
+      // A live object removed in the same step still runs: the snapshot holds for live objects.
+      bus.RemoveListener(12, spared.get(), &Subscriber::OnEvent);
+    });
+    if (once)
+      bus.AddListenerOnce(12, killer);
+    else
+      bus.AddListener(12, killer);
+    victim = std::make_unique<Subscriber>(bus, 12, once, journal);
+    spared = std::make_unique<Subscriber>(bus, 12, once, journal);
+    bus.DispatchEvent(12);
+    EXPECT_EQ(journal, (std::vector<std::string>{"killer", "subscriber"})) << "the spared one only";
+    bus.RemoveListener(12, killer);
+    spared.reset();
+    EXPECT_FALSE(bus.eventHandlers().contains(12));
+  }
+}
+
+TEST_F(EventDispatcherTest, AnObjectGoneWithoutUnsubscribingIsSkippedAndLetsANewOneSubscribe) {
+  // A new object in the same memory registers the same method: no duplicate, and it is called.
+  alignas(Subscriber) unsigned char memory[sizeof(Subscriber)];
+  auto* first = new (memory) Subscriber(bus, 14, false, journal, /*forgetful=*/true);
+  first->~Subscriber();
+  bus.DispatchEvent(14);
+  EXPECT_TRUE(journal.empty());
+  engine::LogCapture cap;
+  auto* second = new (memory) Subscriber(bus, 14, false, journal);
+  EXPECT_FALSE(cap.Contains("多次添加事件"));
+  bus.DispatchEvent(14);
+  EXPECT_EQ(journal, (std::vector<std::string>{"subscriber"}));
+  second->~Subscriber();
+  EXPECT_FALSE(bus.eventHandlers().contains(14));
 }
 
 TEST_F(EventDispatcherTest, HandlerAddedToALaterListRunsInTheSameDispatch) {
