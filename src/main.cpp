@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "game/archive/ArchiveClock.h"
 #include "game/autoplay/AutoplaySession.h"
 #include "game/autoplay/InputStateFinger.h"
 #include "game/core/Launch.h"
@@ -136,6 +137,8 @@ int main(int argc, char** argv) {
     headless.maxFrames = options.frames;
     headless.maxSeconds = options.seconds;
     engine::HeadlessDriver driver(headless);
+    // The simulator's frames are the only clock: a run does not depend on how busy the machine is.
+    game::ArchiveClock::FollowGameTime(game::ArchiveClock::Clock::now());
     if (autoplay) {
       driver.SetBeforeFrame([&](int) { autoplay->BeforeFrame(headless.frameTime); });
     } else if (headless.maxFrames == 0 && headless.maxSeconds == 0.0f && !windowed) {

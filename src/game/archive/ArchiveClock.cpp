@@ -2,12 +2,15 @@
 
 #include <ctime>
 
+#include "platform/core/Time.h"
+
 namespace game {
 namespace {
 
 struct Overrides {
   std::optional<ArchiveClock::TimePoint> now;
   std::optional<std::chrono::seconds> offset;
+  std::optional<ArchiveClock::TimePoint> gameTimeStart;
   std::uint64_t generation = 0;
 };
 
@@ -18,7 +21,14 @@ Overrides& State() {
 
 }  // namespace
 
-ArchiveClock::TimePoint ArchiveClock::UtcNow() { return State().now ? *State().now : Clock::now(); }
+ArchiveClock::TimePoint ArchiveClock::UtcNow() {
+  if (State().now) return *State().now;
+  if (State().gameTimeStart) {
+    const std::chrono::duration<double> elapsed(engine::Time::unscaledTimeAsDouble());
+    return *State().gameTimeStart + std::chrono::duration_cast<Clock::duration>(elapsed);
+  }
+  return Clock::now();
+}
 
 std::chrono::seconds ArchiveClock::UtcOffset(TimePoint moment) {
   if (State().offset) return *State().offset;
@@ -34,6 +44,14 @@ ArchiveClock::LocalTime ArchiveClock::ToLocal(TimePoint moment) {
 
 void ArchiveClock::SetUtcNow(TimePoint moment) {
   State().now = moment;
+  State().gameTimeStart.reset();
+  ++State().generation;
+}
+
+void ArchiveClock::FollowGameTime(TimePoint start) {
+  State().now.reset();
+  State().gameTimeStart = start - std::chrono::duration_cast<Clock::duration>(
+                                      std::chrono::duration<double>(engine::Time::unscaledTimeAsDouble()));
   ++State().generation;
 }
 
@@ -46,6 +64,7 @@ void ArchiveClock::SetUtcOffset(std::chrono::seconds offset) {
 
 void ArchiveClock::Reset() {
   State().now.reset();
+  State().gameTimeStart.reset();
   State().offset.reset();
   ++State().generation;
 }

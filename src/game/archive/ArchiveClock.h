@@ -1,6 +1,7 @@
 #pragma once
 // The one clock the archive reads. By default it is the system clock and the system time zone; tests
-// (and tools that replay a session) can pin "now" and the UTC offset.
+// (and tools that replay a session) can pin "now" and the UTC offset, and the headless simulator runs
+// it on the game's own clock.
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -24,6 +25,10 @@ class ArchiveClock {
   static LocalTime LocalNow() { return ToLocal(UtcNow()); }
 
   static void SetUtcNow(TimePoint moment);
+  // From now on "now" is `start` plus the game's unscaled time from this call on: the archive's
+  // timers (days, chests, maintenance, offline minutes) advance with the simulated frames, however
+  // fast the machine runs them. SetUtcNow and Reset end it.
+  static void FollowGameTime(TimePoint start);
   static void Advance(Clock::duration by);  // pins now first when it was not pinned
   static void SetUtcOffset(std::chrono::seconds offset);
   // Back to the system clock and the system time zone.

@@ -33,6 +33,7 @@ constexpr float kRamHpShare = 1.0f;
 // Below this forward speed for this long (after the start), the car counts as held up.
 constexpr float kStalledSpeed = 4.0f;
 constexpr float kStalledSeconds = 1.0f;
+constexpr const char* kAdWindow = "AdVideoWindow";
 
 std::optional<RoadThing::Kind> KindOf(MapPropsType type) {
   switch (type) {
@@ -109,17 +110,21 @@ void Autopilot::TrackRace(float frameTime) {
       lastRank_ = 0;
     }
   }
+  // The clock runs with or without a level: a run that never gets to a race is stuck as well.
+  raceSeconds_ += frameTime;
+  if (raceSeconds_ > stuckSeconds && !stuck_) {
+    stuck_ = true;
+    if (raceOpen_)
+      engine::Log::Errorf("autoplay: level {} has not ended after {} s; the run is stuck", record_.level,
+                          stuckSeconds);
+    else
+      engine::Log::Errorf("autoplay: no level has been loaded for {} s; the run is stuck", stuckSeconds);
+  }
   if (!runtime || !raceOpen_) return;
   lastStats_ = runtime->statistics;
   if (CarHost* host = runtime->host.Get()) lastRank_ = host->rank();
   if (runtime->isEnd) record_.success = true;
   ++record_.frames;
-  raceSeconds_ += frameTime;
-  if (raceSeconds_ > stuckSeconds && !stuck_) {
-    stuck_ = true;
-    engine::Log::Errorf("autoplay: level {} has not ended after {} s; the run is stuck", record_.level,
-                        stuckSeconds);
-  }
 }
 
 void Autopilot::CloseRace() {
@@ -138,7 +143,9 @@ void Autopilot::CloseRace() {
 
 void Autopilot::ActOnWindows(float frameTime) {
   UIManager& ui = UIManager::Singleton();
-  const std::string top = ui.GetTopWindow();
+  // The ad overlay never counts as the top window, so that the screen under it stays the one on top;
+  // a player sees the ad, though, and a press then only lands on the ad.
+  const std::string top = ui.IsWindowOpen(kAdWindow) ? kAdWindow : ui.GetTopWindow();
   if (top != topWindow_) {
     topWindow_ = top;
     topWindowSeconds_ = 0;
@@ -164,7 +171,7 @@ void Autopilot::ActOnWindows(float frameTime) {
     // Revive through the video most of the time; otherwise let the countdown run out.
     actedOnWindow_ = true;
     if (engine::Random::value() < 0.7f && lastStats_.rebirthCount < 2) PressButton(buttons.failRevive);
-  } else if (top == "AdVideoWindow") {
+  } else if (top == kAdWindow) {
     // Videos close themselves; one that runs far too long is closed by hand.
     if (topWindowSeconds_ > 60.0f) actedOnWindow_ = PressButton(buttons.adVideoClose);
   } else {

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GameProcess.h"
@@ -20,6 +23,7 @@ const std::string kSink = "partner.jsonl";
 struct AutoplayRun {
   int exitCode = -1;
   std::vector<nlohmann::json> races;
+  std::string raceLines;  // as printed
   nlohmann::json summary;
 };
 
@@ -43,10 +47,12 @@ AutoplayRun Autoplay(const fs::path& dataDir, int levels, int seed) {
     at = end == std::string::npos ? out.size() : end + 1;
     auto j = nlohmann::json::parse(line, nullptr, false);
     EXPECT_FALSE(j.is_discarded()) << "not a JSON line: " << line;
-    if (j.contains("summary"))
+    if (j.contains("summary")) {
       run.summary = j["summary"];
-    else if (!j.is_discarded())
+    } else if (!j.is_discarded()) {
       run.races.push_back(j);
+      run.raceLines += line + "\n";
+    }
   }
   return run;
 }
@@ -91,6 +97,39 @@ TEST(AutoplayProcess, RacesPrintTheirLinesAndTheSaveAndLogsAgree) {
   EXPECT_EQ(wins, passed + first.summary["success"].get<int>());
   // The balance grew by what the lines say the races paid.
   EXPECT_EQ(prefs.Int("item_2").value_or(0) - startCoins, coins);
+  fs::remove_all(root);
+}
+
+// The simulator keeps its own time: one seed and one set of data give the same races, however busy
+// the machine is. With interstitials after every level, the ad network's load and show times are
+// part of the runs.
+TEST(AutoplayProcess, OneSeedPlaysTheSameRacesOnABusyMachineAsOnAnIdleOne) {
+  const fs::path root = fs::temp_directory_path() / ("roadbrawl-determinism-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  auto run = [&](const std::string& name) {
+    const fs::path data = root / name / "data";
+    fs::create_directories(data);
+    std::ofstream(data / "remote_config.json")
+        << R"({"cfg":{"interstitialOpenLevel":0,"interstitialInterval":-1000}})";
+    return Autoplay(data, 3, 11);
+  };
+  const AutoplayRun idle = run("idle");
+  ASSERT_EQ(idle.exitCode, 0) << "see " << (root / "idle" / "autoplay.log");
+
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> busy;
+  for (unsigned i = 0; i < std::max(2u, std::thread::hardware_concurrency()); ++i)
+    busy.emplace_back([&stop] {
+      volatile unsigned long spin = 0;
+      while (!stop.load(std::memory_order_relaxed)) spin = spin + 1;
+    });
+  const AutoplayRun loaded = run("busy");
+  stop = true;
+  for (std::thread& t : busy) t.join();
+
+  ASSERT_EQ(loaded.exitCode, 0) << "see " << (root / "busy" / "autoplay.log");
+  EXPECT_EQ(loaded.races.size(), 3u);
+  EXPECT_EQ(loaded.raceLines, idle.raceLines);
   fs::remove_all(root);
 }
 

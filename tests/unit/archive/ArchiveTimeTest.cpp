@@ -5,6 +5,8 @@
 #include <ctime>
 
 #include "ArchiveFixture.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 
 namespace game::testing {
 namespace {
@@ -137,6 +139,25 @@ TEST_F(ArchiveTest, TreasureChest) {
   Archive::SubBaoXiangEndTime(5 * 3600);
   EXPECT_EQ(Archive::GetBaoXiangLastTime(), 0);
   EXPECT_TRUE(Archive::IsBaoXiangTimeEnd());
+}
+
+TEST_F(ArchiveTest, OnTheGameClockTimersAdvanceWithTheFramesOnly) {
+  engine::Engine::Reset();
+  ArchiveClock::FollowGameTime(Utc(2024, 3, 10, 12));
+  GameDataManager::Instance().AnythingContainer.Assign({Tuning(21, 4)});
+  Archive::ResetBaoXiangEndTime();
+  const int stamp = Archive::GetSecondStamp();
+  EXPECT_EQ(ArchiveClock::UtcNow(), Utc(2024, 3, 10, 12)) << "however long the machine took so far";
+  // An hour of frames, slow motion and all: unscaled time counts.
+  engine::Time::SetTimeScale(0.25f);
+  for (int i = 0; i < 3600 * 10; ++i) engine::Engine::RunFrame(0.1f);
+  engine::Time::SetTimeScale(1);
+  EXPECT_EQ(Archive::GetSecondStamp(), stamp + 3600);
+  EXPECT_EQ(Archive::GetBaoXiangLastTime(), 3 * 3600);
+  ArchiveClock::SetUtcNow(Utc(2024, 3, 10, 12));  // pinning ends it
+  engine::Engine::RunFrame(1);
+  EXPECT_EQ(ArchiveClock::UtcNow(), Utc(2024, 3, 10, 12));
+  engine::Engine::Reset();
 }
 
 TEST_F(ArchiveTest, BigMaintenanceTimersShareTheirRunTogetherKey) {

@@ -1,0 +1,63 @@
+// The autopilot in a whole game, through the platform's touch input: it waits out an interstitial
+// shown between two levels and then starts the next race, and it gives up on a run that is stuck.
+#include <gtest/gtest.h>
+
+#include "../../unit/battle_scene/BattleSession.h"
+#include "game/autoplay/Autopilot.h"
+#include "game/autoplay/InputStateFinger.h"
+#include "game/services/AdVideoWindow.h"
+#include "game/services/RemoteConfig.h"
+#include "platform/sdk/AdNetwork.h"
+
+namespace battletest {
+namespace {
+
+class AutopilotTest : public BattleSession {
+ protected:
+  // Frames with the autopilot's step before each, until `done` or `seconds` have passed.
+  template <class Done>
+  bool Play(float seconds, Done done) {
+    for (int frame = 0; frame < static_cast<int>(seconds / kFrame); ++frame) {
+      if (done()) return true;
+      pilot.Step(kFrame);
+      engine::Engine::RunFrame(kFrame);
+    }
+    return done();
+  }
+
+  game::InputStateFinger finger;
+  int races = 0;
+  game::Autopilot pilot{finger, [this](const game::RaceRecord&) { ++races; }};
+};
+
+TEST_F(AutopilotTest, AfterAnInterstitialBetweenLevelsTheNextRaceStarts) {
+  ASSERT_TRUE(StartGame());
+  game::RemoteConfig::Config& pacing = game::RemoteConfig::Singleton().config;
+  pacing.interstitialOpenLevel = 0;
+  pacing.interstitialInterval = -1000;  // every level end, however recent the last ad
+  ASSERT_TRUE(Play(10, [&] { return !scene->pause; })) << "the first race did not start";
+  scene->GameEnd();
+  const int level = scene->levelCfg->id();
+
+  bool adShown = false;
+  const bool started = Play(60, [&] {
+    adShown = adShown || engine::AdNetwork::Instance().IsShowing();
+    return scene->levelCfg->id() != level && !scene->pause;
+  });
+  EXPECT_TRUE(adShown) << "no interstitial between the levels";
+  EXPECT_TRUE(started) << "top window " << Top() << ", ad window open "
+                       << ui().IsWindowOpen(game::AdVideoWindow::kName);
+  EXPECT_EQ(races, 1);
+  EXPECT_FALSE(pilot.stuck());
+}
+
+TEST_F(AutopilotTest, ARunWithoutALevelIsReportedStuck) {
+  ASSERT_TRUE(StartGame());
+  pilot.stuckSeconds = 2;
+  engine::DestroyImmediate(runtime()->gameObject());  // as if the level never came back
+  ASSERT_FALSE(runtime());
+  EXPECT_TRUE(Play(5, [&] { return pilot.stuck(); }));
+}
+
+}  // namespace
+}  // namespace battletest
