@@ -116,6 +116,7 @@ int main(int argc, char** argv) {
     window.fullscreen = options.fullscreen;
     window.vsync = options.vsync;
     window.screenshotPath = options.screenshot;
+    window.quality = options.quality;
     if (options.frameTimeGiven) window.fixedFrameTime = options.frameTime;
     if (autoplay) window.beforeFrame = [&](float dt) { autoplay->BeforeFrame(dt); };
     engine::WindowDriver driver(window);

@@ -94,6 +94,9 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--screenshot") {
       if (!takeValue(options.screenshot) || options.screenshot.empty())
         error = "--screenshot needs a file name";
+    } else if (arg == "--quality") {
+      if (!takeValue(options.quality) || (options.quality != "low" && options.quality != "high"))
+        error = "--quality needs low or high";
     } else if (arg == "--check-content") {
       error = flag(options.checkContent);
     } else if (arg == "--allow-missing") {
@@ -131,6 +134,8 @@ std::string CommandLineHelp(const std::string& program) {
       "  --fullscreen       fill the display\n"
       "  --no-vsync         do not wait for the display between frames (for measuring)\n"
       "  --screenshot FILE  with --frames or --seconds: write the last frame as PNG\n"
+      "  --quality Q        graphics quality, low or high, kept for later runs (default: the\n"
+      "                     saved choice; low on software OpenGL until one is made)\n"
       "  --autoplay         an autopilot plays races as a player\n"
       "                     would and prints one JSON line per race and a summary\n"
       "  --levels N         with --autoplay: races to play (default 1)\n"

@@ -26,6 +26,7 @@ struct CommandLine {
   bool fullscreen = false;
   bool vsync = true;
   std::string screenshot;  // PNG written from the last frame; needs --frames or --seconds
+  std::string quality;     // "low" or "high": the graphics quality, saved; empty = the saved one
 };
 
 struct CommandLineResult {

@@ -141,6 +141,8 @@ bool WindowDriver::Run() {
   auto renderer = std::make_unique<GlRenderer>();
   renderer_ = renderer.get();
   GraphicsQuality::LoadSetting(renderer->softwareRenderer());
+  if (!options_.quality.empty())
+    GraphicsQuality::Set(options_.quality == "high" ? GraphicsQualityLevel::High : GraphicsQualityLevel::Low);
   Log::Infof("OpenGL {} on {}{}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
              renderer->rendererName(),
              renderer->softwareRenderer() ? " (software: low quality unless chosen otherwise)" : "");
@@ -158,6 +160,8 @@ bool WindowDriver::Run() {
                                         static_cast<float>(drawableHeight_));
 
   Uint64 last = SDL_GetPerformanceCounter();
+  const Uint64 runStart = last;
+  RenderFrameStats totals;
   Uint64 fpsWindowStart = last;
   int fpsFrames = 0;
   FrameTimings timings;
@@ -198,8 +202,19 @@ bool WindowDriver::Run() {
       fpsFrames = 0;
       fpsWindowStart = presented;
     }
+    totals.drawCalls += renderer->frameStats().drawCalls;
+    totals.triangles += renderer->frameStats().triangles;
+    totals.cpuMilliseconds += renderer->frameStats().cpuMilliseconds;
     if (lastFrame) running = false;
   }
+  // Frames really handed to the display, for measuring (--no-vsync): averages over the run.
+  const double wall = Seconds(SDL_GetPerformanceCounter() - runStart);
+  const int n = std::max(1, framesPresented_);
+  Log::Infof(
+      "window: {} frames presented in {:.2f} s ({:.1f} fps); per frame {} draw calls, {} triangles, "
+      "{:.3f} ms in the renderer's own code",
+      framesPresented_, wall, framesPresented_ / std::max(wall, 1e-9), totals.drawCalls / n,
+      totals.triangles / n, totals.cpuMilliseconds / n);
   Engine::SendApplicationQuit();
   RenderBackend::SetActive(nullptr);
   if (UiPass::active() == &placeholderUi) UiPass::SetActive(previousUi);

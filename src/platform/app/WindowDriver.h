@@ -20,6 +20,7 @@ struct WindowOptions {
   float maxSeconds = 0.0f;      // 0 = no limit, else stop after this much simulated time
   float fixedFrameTime = 0.0f;  // > 0: every frame advances the game by this (reproducible runs)
   std::string screenshotPath;   // PNG of the last frame, written when a limit ends the run
+  std::string quality;          // "low" / "high" chooses (and saves) the graphics quality
   // Called before every frame with the frame time it will run (autopilot, tests).
   std::function<void(float frameTime)> beforeFrame;
 };

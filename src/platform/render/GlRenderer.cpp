@@ -26,6 +26,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr float kShadowDistance = 60.0f;  // the camera's near range the sun's shadow map covers
 constexpr int kShadowMapSize = 2048;
+// On the low setting the scene is drawn with about this many pixels at most.
+constexpr double kLowQualityScenePixels = 400000.0;
 
 void UniformMatrix(int location, const Matrix4x4& m) {
   if (location >= 0) glUniformMatrix4fv(location, 1, GL_TRUE, &m.m[0][0]);
@@ -143,6 +145,11 @@ GlRenderer::~GlRenderer() {
   if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
   if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
   if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
+  if (sceneFramebuffer_) {
+    glDeleteFramebuffers(1, &sceneFramebuffer_);
+    glDeleteRenderbuffers(1, &sceneColor_);
+    glDeleteRenderbuffers(1, &sceneDepth_);
+  }
   glDeleteBuffers(1, &instanceBuffer_);
   glDeleteBuffers(1, &particleCorners_);
   glDeleteBuffers(1, &particleBuffer_);
@@ -331,17 +338,50 @@ void GlRenderer::EnsureShadowMap(int size) {
   shadowSize_ = size;
 }
 
+void GlRenderer::PrepareSceneTarget() {
+  const double pixels = double(drawableWidth_) * drawableHeight_;
+  const double scale =
+      GraphicsQuality::current() == GraphicsQualityLevel::Low && pixels > kLowQualityScenePixels
+          ? std::sqrt(kLowQualityScenePixels / pixels)
+          : 1.0;
+  sceneScaled_ = scale < 1.0;
+  if (!sceneScaled_) return;
+  const int w = std::max(1, static_cast<int>(drawableWidth_ * scale));
+  const int h = std::max(1, static_cast<int>(drawableHeight_ * scale));
+  if (w == sceneWidth_ && h == sceneHeight_) return;
+  if (!sceneFramebuffer_) {
+    glGenFramebuffers(1, &sceneFramebuffer_);
+    glGenRenderbuffers(1, &sceneColor_);
+    glGenRenderbuffers(1, &sceneDepth_);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+  sceneWidth_ = w;
+  sceneHeight_ = h;
+}
+
 void GlRenderer::BeginFrame(int drawableWidth, int drawableHeight) {
   lastStats_ = stats_;
   stats_ = {};
   drawableWidth_ = std::max(1, drawableWidth);
   drawableHeight_ = std::max(1, drawableHeight);
   CollectUnusedTargets();
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, drawableWidth_, drawableHeight_);
+  PrepareSceneTarget();
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glClearColor(0, 0, 0, 1);
+  if (sceneScaled_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
+    glViewport(0, 0, sceneWidth_, sceneHeight_);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, drawableWidth_, drawableHeight_);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
@@ -364,8 +404,9 @@ void GlRenderer::DrawCamera(Camera& camera) {
   const auto started = Clock::now();
   ++stats_.cameras;
   // Where it draws: its texture, else the screen; the viewport is its rect of that target.
-  int targetWidth = drawableWidth_, targetHeight = drawableHeight_;
-  GLuint framebuffer = 0;
+  int targetWidth = sceneScaled_ ? sceneWidth_ : drawableWidth_;
+  int targetHeight = sceneScaled_ ? sceneHeight_ : drawableHeight_;
+  GLuint framebuffer = sceneScaled_ ? sceneFramebuffer_ : 0;
   if (camera.targetTexture) {
     framebuffer = TargetFor(camera.targetTexture);
     targetWidth = camera.targetTexture->width();
@@ -613,6 +654,12 @@ void GlRenderer::DrawEffects(const Camera& camera, const ViewSetup& view, const 
 
 void GlRenderer::EndFrame(const FrameTimings& timings) {
   const auto started = Clock::now();
+  if (sceneScaled_) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, drawableWidth_, drawableHeight_,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, drawableWidth_, drawableHeight_);
   glDisable(GL_DEPTH_TEST);

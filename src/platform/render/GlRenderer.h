@@ -93,6 +93,13 @@ class GlRenderer final : public RenderBackend {
   void SetCommonUniforms(GlProgram& program, const ViewSetup& view, const Matrix4x4& viewProjection);
   void DrawStrips(const StripGeometry& geometry, std::uint32_t texture);
 
+  // The low setting draws the scene into a smaller picture that is stretched over the window (the
+  // UI stays sharp); 0 while the scene draws straight to the window.
+  void PrepareSceneTarget();
+  std::uint32_t sceneFramebuffer_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+  int sceneWidth_ = 0, sceneHeight_ = 0;
+  bool sceneScaled_ = false;
+
   std::string rendererName_;
   bool software_ = false;
   int drawableWidth_ = 1, drawableHeight_ = 1;

@@ -51,6 +51,7 @@ TEST(CommandLine, RefusesBadInput) {
       {"--screenshot", "a.png"},  // needs a limit: the last frame of what?
       {"--headless", "--frames", "5", "--screenshot", "a.png"},
       {"--no-vsync=1"},
+      {"--quality", "ultra"},
   };
   for (const auto& args : cases) {
     auto r = ParseCommandLine(args);
