@@ -1,5 +1,6 @@
 #pragma once
-// A window whose content is its registry entry's package item and that does nothing else yet; the
+// A window whose content is its registry entry's package item and that does nothing else yet but close
+// on its "closeBtn"; the
 // screens that give a window its behaviour derive from BaseWindow directly. BoundWindow adds the
 // item's generated binding and applies its language texts.
 #include <string>

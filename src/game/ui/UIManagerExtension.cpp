@@ -3,7 +3,7 @@
 #include "game/archive/Archive.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/TableExtension.h"
-#include "game/services/AnalyticsManager.h"
+#include "game/services/ScreenEvents.h"
 #include "game/ui/PopupWindowInfo.h"
 #include "game/ui/UIManager.h"
 
@@ -43,13 +43,7 @@ void UIManagerExtension::Grant(const std::vector<RewardItem>& datas, std::string
     if (!items.GetBean(reward.itemId)) continue;
     Archive::AddItemCount(reward.itemId, reward.count);
     if (reward.itemId != kDiamondItem && reward.itemId != kCoinItem) currencies = false;
-    if (reason.empty()) continue;
-    const Params params{{"map_level", Archive::TotalPassLevelCount() + 1},
-                        {"item_id", reward.itemId},
-                        {"item_num", reward.count},
-                        {"item_left", Archive::GetItemCount(reward.itemId)},
-                        {"method", reason}};
-    AnalyticsManager::LogEvent("gt_get_coins", params);
+    if (!reason.empty()) ScreenEvents::GetCoins(reward.itemId, reward.count, reason);
   }
   if (onlyCurrencies) *onlyCurrencies = currencies;
 }

@@ -70,8 +70,14 @@ class BattleSession : public testsession::SessionTest {
   game::CarHost* host() const { return scene ? scene->host.Get() : nullptr; }
   static std::string Top() { return ui().GetTopWindow(); }
 
-  // A touch of the first finger in the middle of the screen, through the scene's handler.
-  void Touch(int id = 0) { scene->OnScreenTouchBegin(id, {270, 480, 0}); }
+  // A touch of the first finger in the middle of the screen, through the scene's handler. A player
+  // closes the windows that popped up on the home screen (sign-in, offline reward, try-out) first.
+  void Touch(int id = 0) {
+    for (std::string top = Top();
+         top == "SignWindow" || top == "OfflineRewardWindow" || top == "TryOutWindow"; top = Top())
+      ui().CloseWindow(top);
+    scene->OnScreenTouchBegin(id, {270, 480, 0});
+  }
 
   int EventCount(std::string_view name) const {
     int n = 0;

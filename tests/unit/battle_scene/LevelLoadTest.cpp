@@ -7,6 +7,7 @@
 #include "game/battle/FollowCamera.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/EventID.h"
+#include "game/screens/meta/MainWindow.h"
 #include "game/vehicles/CarAI.h"
 #include "game/vehicles/CarRankBar.h"
 #include "platform/core/Log.h"
@@ -197,7 +198,9 @@ TEST_F(LevelLoadTest, ATryOutCarIsOfferedFromTheLevelsUnownedCarsAndLastsOneRun)
   Level(scene->levelCfg->id()).m_tryRandomCarIds = {owned, 102, 103};
   scene->LoadLevel();
   int offers = 0;
-  for (const auto& entry : ui().homePopups.Entries()) {
+  auto* home = dynamic_cast<game::MainWindow*>(ui().GetWindow("MainWindow"));
+  ASSERT_NE(home, nullptr);
+  for (const auto& entry : home->needPopupWins.Entries()) {
     if (entry.winName != "TryOutWindow") continue;
     ++offers;
     EXPECT_EQ(entry.priority, 100);

@@ -15,6 +15,7 @@
 #include "game/core/StartScene.h"
 #include "game/data/GameDataManager.h"
 #include "game/res/ResHelper.h"
+#include "game/screens/meta/MainWindow.h"
 #include "game/ui/UIManager.h"
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
@@ -54,10 +55,16 @@ class LaunchTest : public testsession::SessionTest {
     return Launch::Singleton();
   }
 
+  // The home screen's queue of self-opening windows, or the window manager's while it is not live.
+  static PopupQueue& Popups() {
+    UIManager& ui = UIManager::Singleton();
+    if (auto* home = dynamic_cast<MainWindow*>(ui.GetWindow("MainWindow"))) return home->needPopupWins;
+    return ui.homePopups;
+  }
+
   int QueuedOfflinePopups() {
     int n = 0;
-    for (const auto& entry : UIManager::Singleton().homePopups.Entries())
-      n += entry.winName == "OfflineRewardWindow";
+    for (const auto& entry : Popups().Entries()) n += entry.winName == "OfflineRewardWindow";
     return n;
   }
 };
@@ -133,7 +140,7 @@ TEST_P(LaunchOfflineTest, ReturningAfterAnAbsence) {
   ASSERT_TRUE(launch && launch->isInitCmp);
   int threshold = GameDataManager::Instance().AnythingContainer.GetBean(16)->intValue();
   engine::PreferenceStore::Instance().SetInt("TotalPassLevelCount", threshold + c.passedLevels);
-  UIManager::Singleton().homePopups.Clear();
+  Popups().Clear();
 
   engine::Engine::SendApplicationFocus(false);
   ArchiveClock::Advance(c.away);
@@ -141,7 +148,7 @@ TEST_P(LaunchOfflineTest, ReturningAfterAnAbsence) {
 
   ASSERT_EQ(QueuedOfflinePopups(), c.queued ? 1 : 0);
   if (c.queued) {
-    const auto& entry = UIManager::Singleton().homePopups.Entries().front();
+    const auto& entry = Popups().Entries().front();
     EXPECT_EQ(entry.priority, 0);
     EXPECT_EQ(entry.msgId, 1);
     EXPECT_EQ(std::any_cast<int>(entry.para), static_cast<int>(c.away.count()));
@@ -159,7 +166,7 @@ TEST_F(LaunchTest, WithoutAStoredLeaveTimeNothingIsQueued) {
   engine::PreferenceStore::Instance().SetInt("TotalPassLevelCount", 50);
   Launch* launch = StartGame();
   ASSERT_TRUE(launch && launch->isInitCmp);
-  UIManager::Singleton().homePopups.Clear();
+  Popups().Clear();
   launch->CheckOffline();
   EXPECT_EQ(QueuedOfflinePopups(), 0);
 }

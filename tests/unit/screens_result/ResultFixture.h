@@ -23,6 +23,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/res/Resources.h"
+#include "support/ScriptedAds.h"
 #include "support/TestSession.h"
 
 namespace game::resulttest {
@@ -30,38 +31,7 @@ namespace game::resulttest {
 inline constexpr int kNormalLevel = 1;
 inline constexpr int kDiamondLevel = 2;
 
-// A facade whose videos are answered by the test.
-class ScriptedAds : public AdSdkBase {
- public:
-  struct Request {
-    std::string placeId;
-    Action success, error, close, interrupt, click;
-  };
-
-  bool available = true;
-  std::vector<Request> requests;
-
-  bool IsRewardedVideoAvailable(const std::string&) override { return available; }
-  void SetAdClock(float secondsSinceLastAd) { adTimeAccumulate = secondsSinceLastAd; }
-  void ShowRewardedVideo(const std::string& placeId, Action success, Action error, Action close,
-                         Action interrupt, Action click) override {
-    requests.push_back({placeId, std::move(success), std::move(error), std::move(close), std::move(interrupt),
-                        std::move(click)});
-  }
-
-  // Fires callbacks of the last request by name: "success", "error", "close", "interrupt".
-  void Answer(const std::vector<std::string>& script) {
-    ASSERT_FALSE(requests.empty()) << "no video was requested";
-    Request& r = requests.back();
-    for (const std::string& step : script) {
-      Action* a = step == "success" ? &r.success
-                  : step == "error" ? &r.error
-                  : step == "close" ? &r.close
-                                    : &r.interrupt;
-      if (*a) (*a)();
-    }
-  }
-};
+using ScriptedAds = testsupport::ScriptedAds;
 
 class ResultTest : public testsession::SessionTest {
  protected:

@@ -141,14 +141,7 @@ TEST_F(ShortcutsTest, PopupsGoToTheLiveHomeScreenAndWaitWhileItIsNotLive) {
   UIManagerExtension::RegisterPopup(ui(), "SignWindow", 2, 0, {});
   ASSERT_EQ(ui().homePopups.Entries().size(), 1u);
 
-  // The home screen as built today keeps them in the same queue.
-  ui().OpenWindow("MainWindow", UILayer::MainUI, false);
-  UIManagerExtension::RegisterPopup(ui(), "OfflineRewardWindow", 0, 1, 12);
-  ASSERT_EQ(ui().homePopups.Entries().size(), 2u);
-  EXPECT_EQ(ui().homePopups.Entries().front().winName, "OfflineRewardWindow");
-  ui().CloseWindow("MainWindow");
-
-  // What the home screen receives: message 3 with the request.
+  // What the live home screen receives: message 3 with the request.
   Probe("MainWindow", "MainWindow");
   ui().OpenWindow("MainWindow", UILayer::MainUI, false);
   UIManagerExtension::RegisterPopup(ui(), "TryOutWindow", 100, 1, 7);
@@ -159,7 +152,7 @@ TEST_F(ShortcutsTest, PopupsGoToTheLiveHomeScreenAndWaitWhileItIsNotLive) {
   EXPECT_EQ(info.priority, 100);
   EXPECT_EQ(info.msgId, 1);
   EXPECT_EQ(std::any_cast<int>(info.para), 7);
-  EXPECT_EQ(ui().homePopups.Entries().size(), 2u);
+  EXPECT_EQ(ui().homePopups.Entries().size(), 1u);
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include "game/data/GameDataManager.h"
 #include "game/res/ResHelper.h"
 #include "game/screens/battle/EndWindowSupport.h"
-#include "game/screens/battle/EndWindowVideo.h"
 #include "game/services/AdSdkManager.h"
+#include "game/services/RewardedVideo.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/WinResConfig.h"
 #include "platform/core/Log.h"
@@ -173,7 +173,7 @@ void EndWindow::ad() {
   // must not lock the button.
   auto me = self();
   std::shared_ptr<RewardState> reward = reward_;
-  EndWindowVideo::Show(
+  RewardedVideo::Show(
       IsDiamondLevel() ? AdSceneId::BonusSuccess : AdSceneId::NormalSuccess,
       [me, reward] {
         if (reward->taken) return;

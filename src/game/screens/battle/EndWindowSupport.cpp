@@ -13,6 +13,7 @@
 #include "game/services/AdSdkManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/RemoteConfig.h"
+#include "game/services/ScreenEvents.h"
 #include "game/vehicles/CarHost.h"
 #include "platform/core/Log.h"
 
@@ -184,19 +185,10 @@ void EndWindowSupport::LogEndPlay(const EndPlay& e) {
   AnalyticsManager::LogEvent("gt_end_play", EndPlayParams(e));
 }
 
-void EndWindowSupport::LogAdButtonShow(const char* placement) {
-  const Params p{
-      {"ad_position", placement}, {"ad_type", "rv"}, {"map_level", Archive::TotalPassLevelCount() + 1}};
-  AnalyticsManager::LogEvent("ad_button_show", p);
-}
+void EndWindowSupport::LogAdButtonShow(const char* placement) { ScreenEvents::AdButtonShow(placement); }
 
 void EndWindowSupport::LogGetCoins(int itemId, int count, std::string_view method) {
-  const Params p{{"map_level", Archive::TotalPassLevelCount() + 1},
-                 {"item_id", itemId},
-                 {"item_num", count},
-                 {"item_left", Archive::GetItemCount(itemId)},
-                 {"method", method}};
-  AnalyticsManager::LogEvent("gt_get_coins", p);
+  ScreenEvents::GetCoins(itemId, count, method);
 }
 
 void EndWindowSupport::CheckInterstitial(LevelType type) {

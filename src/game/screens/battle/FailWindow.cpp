@@ -8,8 +8,8 @@
 
 #include "game/archive/Archive.h"
 #include "game/screens/battle/EndWindowSupport.h"
-#include "game/screens/battle/EndWindowVideo.h"
 #include "game/services/AdSdkManager.h"
+#include "game/services/RewardedVideo.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/WinResConfig.h"
 #include "platform/core/Log.h"
@@ -89,11 +89,11 @@ void FailWindow::OnAd() {
   AdSdkBase& ads = AdSdkManager::Instance();
   // Where the facade reports a cancelled video, the countdown waits while one plays: a run out
   // countdown would restart the level the player is watching a revival for.
-  if (EndWindowVideo::ReportsCancel() && ads.IsRewardedVideoAvailable(ads.placementIdRewardvideo())) {
+  if (RewardedVideo::ReportsCancel() && ads.IsRewardedVideoAvailable(ads.placementIdRewardvideo())) {
     countdown_.Pause();
   }
   auto me = self();
-  EndWindowVideo::Show(
+  RewardedVideo::Show(
       IsDiamondLevel() ? AdSceneId::BonusContinue : AdSceneId::NormalContinue,
       [me] {
         FailWindow* w = me.Get();

@@ -1,6 +1,6 @@
 #pragma once
-// One rewarded-video request of a result window. Ads networks call back in many orders: success then
-// close, close without success, an error, success twice, or long after the window went away. This
+// One rewarded-video request of a screen. Ads networks call back in many orders: success then
+// close, close without success, an error, success twice, or long after the screen went away. This
 // turns whatever arrives into at most one `rewarded` call (the first success, whenever it comes) and
 // at most one `notRewarded` call (the first error or cancel that comes before any success). The
 // handlers decide themselves whether their window is still there to act.
@@ -9,7 +9,7 @@
 
 namespace game {
 
-class EndWindowVideo {
+class RewardedVideo {
  public:
   using Action = std::function<void()>;
 

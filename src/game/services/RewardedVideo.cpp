@@ -1,4 +1,4 @@
-#include "game/screens/battle/EndWindowVideo.h"
+#include "game/services/RewardedVideo.h"
 
 #include <string_view>
 
@@ -27,9 +27,9 @@ void Request(Ads& ads, const char* placement, AdSdkBase::Action success, AdSdkBa
 
 }  // namespace
 
-bool EndWindowVideo::ReportsCancel() { return kHasCancel<AdSdkBase>; }
+bool RewardedVideo::ReportsCancel() { return kHasCancel<AdSdkBase>; }
 
-void EndWindowVideo::Show(const char* placement, Action rewarded, Action notRewarded) {
+void RewardedVideo::Show(const char* placement, Action rewarded, Action notRewarded) {
   auto state = std::make_shared<State>();
   state->onRewarded = std::move(rewarded);
   state->onNotRewarded = std::move(notRewarded);
@@ -37,7 +37,7 @@ void EndWindowVideo::Show(const char* placement, Action rewarded, Action notRewa
       AdSdkManager::Instance(), placement, [state] { Succeed(state); }, [state] { Fail(state); });
 }
 
-void EndWindowVideo::Succeed(const std::shared_ptr<State>& state) {
+void RewardedVideo::Succeed(const std::shared_ptr<State>& state) {
   if (state->rewarded) return;
   state->rewarded = true;
   // A handler may start another request; this one's handlers are done either way.
@@ -46,7 +46,7 @@ void EndWindowVideo::Succeed(const std::shared_ptr<State>& state) {
   if (handler) handler();
 }
 
-void EndWindowVideo::Fail(const std::shared_ptr<State>& state) {
+void RewardedVideo::Fail(const std::shared_ptr<State>& state) {
   if (state->rewarded || state->notRewarded) return;
   state->notRewarded = true;
   Action handler = state->onNotRewarded;
