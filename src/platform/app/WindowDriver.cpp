@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/input/InputState.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/SdlGamepads.h"
 #include "platform/input/SdlInput.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/GraphicsQuality.h"
@@ -154,6 +155,7 @@ bool WindowDriver::Run() {
   // The UI is laid out for the drawable (pixels) and touches are clamped to the window; both follow
   // resizes.
   InputSystem::Install();
+  SdlGamepads::Start();
   SDL_GetWindowSize(window, &windowWidth_, &windowHeight_);
   SDL_GL_GetDrawableSize(window, &drawableWidth_, &drawableHeight_);
   ui::UIStage::Instance().SetScreenSize(static_cast<float>(drawableWidth_),
@@ -216,6 +218,7 @@ bool WindowDriver::Run() {
       framesPresented_, wall, framesPresented_ / std::max(wall, 1e-9), totals.drawCalls / n,
       totals.triangles / n, totals.cpuMilliseconds / n);
   Engine::SendApplicationQuit();
+  SdlGamepads::Stop();
   RenderBackend::SetActive(nullptr);
   if (UiPass::active() == &placeholderUi) UiPass::SetActive(previousUi);
   renderer.reset();

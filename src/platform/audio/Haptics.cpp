@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/core/Log.h"
+#include "platform/input/SdlGamepads.h"
 
 namespace engine {
 namespace {
@@ -69,6 +70,8 @@ int Haptics::DurationMs(HapticImpulse impulse) {
 }
 
 void Haptics::Play(HapticImpulse impulse) {
+  // A player holding a pad feels it there; the device's own motor (a phone's) is for everyone else.
+  if (SdlGamepads::Rumble(Strength(impulse), DurationMs(impulse))) return;
   HapticState& s = State();
   if (!s.decided) Open();
   if (!s.device) return;

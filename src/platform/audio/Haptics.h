@@ -1,6 +1,7 @@
 #pragma once
-// Short vibration impulses. Played as rumble through SDL's haptic API on the first device that can
-// rumble; without one every impulse is a no-op (logged once).
+// Short vibration impulses. Played as rumble on the open game controllers when there are any, else
+// through SDL's haptic API on the first device that can rumble (a phone's motor); without either
+// every impulse is a no-op (logged once).
 namespace engine {
 
 enum class HapticImpulse { Light = 0, Medium = 1, Heavy = 2 };

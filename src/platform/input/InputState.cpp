@@ -34,6 +34,14 @@ void InputState::Key(KeyCode code, bool down) {
   queue_.push_back({Kind::Key, 0, {}, static_cast<int>(code), down});
 }
 void InputState::ReleaseAll() { queue_.push_back({Kind::ReleaseAll, 0, {}, 0, false}); }
+void InputState::PadConnected(int pad) { queue_.push_back({Kind::PadConnect, pad, {}, 0, false}); }
+void InputState::PadDisconnected(int pad) { queue_.push_back({Kind::PadDisconnect, pad, {}, 0, false}); }
+void InputState::PadButton(int pad, GamepadButton button, bool down) {
+  queue_.push_back({Kind::PadButton, pad, {}, static_cast<int>(button), down});
+}
+void InputState::PadAxis(int pad, GamepadAxis axis, float value) {
+  queue_.push_back({Kind::PadAxis, pad, {value, 0.0f}, static_cast<int>(axis), false});
+}
 
 int64_t InputState::Tap(Vector2 p) {
   // Tap ids count up from just above the mouse's id, far from any id a platform hands out.
@@ -69,6 +77,12 @@ void InputState::BeginFrame() {
   down_ = {};
   up_ = {};
   for (uint8_t& k : keys_) k &= kHeld;
+  std::erase_if(pads_, [this](const Pad& pad) {
+    return std::find(gonePads_.begin(), gonePads_.end(), pad.id) != gonePads_.end();
+  });
+  gonePads_.clear();
+  for (Pad& pad : pads_)
+    for (uint8_t& b : pad.buttons) b &= kHeld;
   anyKeyDown_ = false;
   pointerDelta_ = {};
   events_.clear();
@@ -91,6 +105,8 @@ void InputState::Clear() {
   keys_ = {};
   keysHeld_ = 0;
   anyKeyDown_ = false;
+  pads_.clear();
+  gonePads_.clear();
 }
 
 void InputState::Apply(const Queued& q) {
@@ -127,7 +143,62 @@ void InputState::Apply(const Queued& q) {
     case Kind::ReleaseAll:
       ApplyReleaseAll();
       break;
+    case Kind::PadConnect:
+      if (FindPad(static_cast<int>(q.id)))
+        std::erase(gonePads_, static_cast<int>(q.id));  // back before its removal took effect
+      else if (static_cast<int>(pads_.size()) < kMaxPads)
+        pads_.push_back({static_cast<int>(q.id)});
+      break;
+    case Kind::PadDisconnect:
+      if (Pad* pad = FindPad(static_cast<int>(q.id))) {
+        // What it held comes up in this frame; the pad is gone from the next.
+        ReleasePad(*pad);
+        gonePads_.push_back(pad->id);
+      }
+      break;
+    case Kind::PadButton:
+      if (Pad* pad = FindPad(static_cast<int>(q.id))) ApplyPadButton(*pad, q.code, q.down);
+      break;
+    case Kind::PadAxis:
+      if (Pad* pad = FindPad(static_cast<int>(q.id))) ApplyPadAxis(*pad, q.code, q.position.x);
+      break;
   }
+}
+
+InputState::Pad* InputState::FindPad(int id) {
+  for (Pad& pad : pads_)
+    if (pad.id == id) return &pad;
+  return nullptr;
+}
+
+void InputState::ApplyPadButton(Pad& pad, int button, bool down) {
+  if (button < 0 || button >= kGamepadButtonCount) return;
+  uint8_t& b = pad.buttons[static_cast<size_t>(button)];
+  const bool held = (b & kHeld) != 0;
+  if (down == held) return;
+  b = down ? static_cast<uint8_t>(b | kHeld | kDown) : static_cast<uint8_t>((b & ~kHeld) | kUp);
+}
+
+void InputState::ApplyPadAxis(Pad& pad, int axis, float value) {
+  if (axis < 0 || axis >= kGamepadAxisCount || std::isnan(value)) return;
+  const auto a = static_cast<GamepadAxis>(axis);
+  const bool trigger = a == GamepadAxis::LeftTrigger || a == GamepadAxis::RightTrigger;
+  value = std::clamp(value, trigger ? 0.0f : -1.0f, 1.0f);
+  pad.axes[static_cast<size_t>(axis)] = value;
+  // The directions of this axis press and release like buttons, with some slack between the two.
+  for (int button = 0; button < kGamepadButtonCount; ++button) {
+    const auto along = AxisOfButton(static_cast<GamepadButton>(button));
+    if (!along || along->axis != a) continue;
+    const float pushed = value * along->sign;
+    const bool held = (pad.buttons[static_cast<size_t>(button)] & kHeld) != 0;
+    if (!held && pushed >= kPressThreshold) ApplyPadButton(pad, button, true);
+    if (held && pushed < kReleaseThreshold) ApplyPadButton(pad, button, false);
+  }
+}
+
+void InputState::ReleasePad(Pad& pad) {
+  for (int axis = 0; axis < kGamepadAxisCount; ++axis) ApplyPadAxis(pad, axis, 0.0f);
+  for (int button = 0; button < kGamepadButtonCount; ++button) ApplyPadButton(pad, button, false);
 }
 
 InputState::Active* InputState::FindDown(int64_t id) {
@@ -251,6 +322,7 @@ void InputState::ApplyReleaseAll() {
   for (int code = 0; code < kKeyCodeLimit; ++code) {
     if (keys_[static_cast<size_t>(code)] & kHeld) ApplyKey(code, false);
   }
+  for (Pad& pad : pads_) ReleasePad(pad);
 }
 
 bool InputState::GetMouseButton(int b) const {
@@ -274,6 +346,37 @@ uint8_t KeyBits(const std::array<uint8_t, kKeyCodeLimit>& keys, KeyCode code) {
   return c >= 0 && c < kKeyCodeLimit ? keys[static_cast<size_t>(c)] : 0;
 }
 }  // namespace
+
+uint8_t InputState::PadBits(GamepadButton button) const {
+  const int b = static_cast<int>(button);
+  if (b < 0 || b >= kGamepadButtonCount) return 0;
+  uint8_t bits = 0;
+  for (const Pad& pad : pads_) bits |= pad.buttons[static_cast<size_t>(b)];
+  return bits;
+}
+
+bool InputState::GetPadButton(GamepadButton button) const { return PadBits(button) & kHeld; }
+bool InputState::GetPadButtonDown(GamepadButton button) const { return PadBits(button) & kDown; }
+bool InputState::GetPadButtonUp(GamepadButton button) const { return PadBits(button) & kUp; }
+
+float InputState::GetPadButtonValue(GamepadButton button) const {
+  if (const auto along = AxisOfButton(button)) {
+    const float pushed = GetPadAxis(along->axis) * along->sign;
+    return pushed > 0.0f ? ApplyDeadZone(pushed) : 0.0f;
+  }
+  return GetPadButton(button) ? 1.0f : 0.0f;
+}
+
+float InputState::GetPadAxis(GamepadAxis axis) const {
+  const int a = static_cast<int>(axis);
+  if (a < 0 || a >= kGamepadAxisCount) return 0.0f;
+  float best = 0.0f;
+  for (const Pad& pad : pads_) {
+    const float v = pad.axes[static_cast<size_t>(a)];
+    if (std::fabs(v) > std::fabs(best)) best = v;
+  }
+  return best;
+}
 
 bool InputState::GetKey(KeyCode code) const { return KeyBits(keys_, code) & kHeld; }
 bool InputState::GetKeyDown(KeyCode code) const { return KeyBits(keys_, code) & kDown; }

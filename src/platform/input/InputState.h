@@ -1,5 +1,5 @@
 #pragma once
-// The per-frame state of pointer buttons, touches and keys, and the one way into it.
+// The per-frame state of pointer buttons, touches, keys and game controllers, and the one way into it.
 //
 // Writers (the SDL window driver, the headless autopilot, tests) call the event functions at any
 // time; events are queued and applied, in the order they came, at the start of the next frame
@@ -18,11 +18,18 @@
 // does not take over, so the pointer never jumps). The left mouse button is a touch too, so a desktop
 // mouse drives the UI and the gestures like a finger; the right (1) and middle (2) buttons are only
 // buttons.
+//
+// Game controllers ("pads") are known by the platform's id for each connected pad; their buttons and
+// axes are queued like keys. Events for a pad that is not connected are ignored, and a pad that goes
+// away releases what it held. Reading merges every pad: a button is held while any pad holds it, an
+// axis reads the pad that pushes it furthest. Stick and trigger directions are buttons too (see
+// Gamepad.h).
 #include <array>
 #include <cstdint>
 #include <vector>
 
 #include "platform/core/Vector2.h"
+#include "platform/input/Gamepad.h"
 #include "platform/input/InputTouch.h"
 #include "platform/input/KeyCode.h"
 
@@ -48,8 +55,16 @@ class InputState {
   void MouseButton(int button, bool down, Vector2 screenPos);
   void MouseMove(Vector2 screenPos);
   void Key(KeyCode code, bool down);
-  // Cancels every touch and releases every button and key (focus lost: their up events may never come).
+  // Cancels every touch, releases every button and key and centres every pad's axes (focus lost:
+  // their up events may never come).
   void ReleaseAll();
+  // Game controllers.
+  static constexpr int kMaxPads = 8;
+  void PadConnected(int pad);
+  void PadDisconnected(int pad);
+  void PadButton(int pad, GamepadButton button, bool down);
+  // Sticks -1..1 with +y up, triggers 0..1; clamped, NaN dropped.
+  void PadAxis(int pad, GamepadAxis axis, float value);
   // A touch that begins in the next frame and ends in the one after, at the same point, with an id of
   // its own: a tap or a button press. Returns the id it used.
   int64_t Tap(Vector2 screenPos);
@@ -89,9 +104,31 @@ class InputState {
   bool GetKeyUp(KeyCode code) const;
   bool anyKey() const { return keysHeld_ > 0; }
   bool anyKeyDown() const { return anyKeyDown_; }
+  // Connected pads.
+  int padCount() const { return static_cast<int>(pads_.size()); }
+  bool GetPadButton(GamepadButton button) const;
+  bool GetPadButtonDown(GamepadButton button) const;
+  bool GetPadButtonUp(GamepadButton button) const;
+  // How far the button is pushed, 0..1: a real button is 0 or 1; a stick or trigger direction is its
+  // axis's travel that way through the dead zone.
+  float GetPadButtonValue(GamepadButton button) const;
+  float GetPadAxis(GamepadAxis axis) const;
 
  private:
-  enum class Kind { Begin, Move, End, Cancel, Button, MouseMove, Key, ReleaseAll };
+  enum class Kind {
+    Begin,
+    Move,
+    End,
+    Cancel,
+    Button,
+    MouseMove,
+    Key,
+    ReleaseAll,
+    PadConnect,
+    PadDisconnect,
+    PadButton,
+    PadAxis
+  };
   struct Queued {
     Kind kind;
     int64_t id = 0;
@@ -104,6 +141,11 @@ class InputState {
     Touch touch;
   };
   enum KeyFlag : uint8_t { kHeld = 1, kDown = 2, kUp = 4 };
+  struct Pad {
+    int id = 0;
+    std::array<uint8_t, kGamepadButtonCount> buttons{};  // KeyFlag bits
+    std::array<float, kGamepadAxisCount> axes{};
+  };
 
   void Apply(const Queued& q);
   void ApplyBegin(int64_t id, Vector2 pos);
@@ -112,6 +154,11 @@ class InputState {
   void ApplyButton(int button, bool down, Vector2 pos);
   void ApplyKey(int code, bool down);
   void ApplyReleaseAll();
+  Pad* FindPad(int id);
+  void ApplyPadButton(Pad& pad, int button, bool down);
+  void ApplyPadAxis(Pad& pad, int axis, float value);
+  void ReleasePad(Pad& pad);
+  uint8_t PadBits(GamepadButton button) const;
   // Null for ids not down (ended touches included).
   Active* FindDown(int64_t id);
   Vector2 Clamp(Vector2 p) const;
@@ -124,6 +171,8 @@ class InputState {
   std::array<bool, kMouseButtons> held_{}, down_{}, up_{};
   Vector2 pointer_, pointerDelta_;
   std::array<uint8_t, kKeyCodeLimit> keys_{};
+  std::vector<Pad> pads_;
+  std::vector<int> gonePads_;  // disconnected this frame, dropped at the next
   int keysHeld_ = 0;
   bool anyKeyDown_ = false;
   int64_t nextTapId_ = 0;

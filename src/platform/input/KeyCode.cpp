@@ -107,4 +107,10 @@ std::string_view KeyCodeName(KeyCode code) {
   return key ? key->name : "None";
 }
 
+std::optional<KeyCode> KeyCodeFromName(std::string_view name) {
+  for (const Named& key : kKeys)
+    if (name == key.name) return key.code;
+  return std::nullopt;
+}
+
 }  // namespace engine

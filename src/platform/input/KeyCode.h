@@ -2,6 +2,7 @@
 // Keys the game can read. The numbers follow ASCII for printable keys and the control keys that have
 // an ASCII code (Escape is 27), so a key code logged or stored anywhere reads the same everywhere.
 // The Android back key arrives as Escape.
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -82,5 +83,7 @@ inline constexpr int kKeyCodeLimit = 512;
 bool IsKnownKeyCode(int code);
 // "Escape", "A", "F5"...; "None" for codes that are not keys.
 std::string_view KeyCodeName(KeyCode code);
+// The key of a name KeyCodeName gives (exact case); nothing for any other text, "None" included.
+std::optional<KeyCode> KeyCodeFromName(std::string_view name);
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "platform/input/InputState.h"
 #include "platform/input/KeyCode.h"
+#include "platform/input/SdlGamepads.h"
 
 namespace engine {
 namespace {
@@ -75,6 +76,7 @@ KeyCode SdlInput::KeyFromSdl(int k) {
 }
 
 bool SdlInput::Handle(const SDL_Event& e, InputState& state, int width, int height) {
+  if (SdlGamepads::Handle(e, state)) return true;
   const auto h = static_cast<float>(height);
   switch (e.type) {
     case SDL_MOUSEMOTION:

@@ -1,7 +1,7 @@
 #pragma once
-// Turns SDL's mouse, finger and key events into input-state events. SDL counts y from the top of the
-// window and gives fingers in 0..1 of the touch surface; the state wants pixels from the bottom left.
-// Mouse events that SDL makes up from fingers are skipped (the fingers arrive themselves).
+// Turns SDL's mouse, finger, key and game-controller events into input-state events. SDL counts y from the
+// top of the window and gives fingers in 0..1 of the touch surface; the state wants pixels from the bottom
+// left. Mouse events that SDL makes up from fingers are skipped (the fingers arrive themselves).
 union SDL_Event;
 
 namespace engine {

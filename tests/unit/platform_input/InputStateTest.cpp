@@ -139,6 +139,60 @@ TEST_F(InputStateTest, PositionsOffTheScreenAreClampedAndNonFiniteOnesDropped) {
 }
 
 // Fingers the platform loses track of must never leave a button down or the state growing.
+TEST_F(InputStateTest, StickDirectionsPressPastOneLineAndReleaseBelowAnother) {
+  state.PadConnected(7);
+  // Left stick x over successive frames, and whether "left stick right" is held after each.
+  const struct {
+    float x;
+    bool held;
+    float value;
+  } steps[] = {
+      {0.1f, false, 0.0f},                             // inside the dead zone
+      {0.45f, false, 0.3125f},                         // moving, not yet pressed
+      {0.5f, true, 0.375f},    {0.42f, true, 0.275f},  // between the lines: stays down
+      {0.3f, false, 0.125f},   {2.0f, true, 1.0f},     // clamped
+      {NAN, true, 1.0f},                               // dropped
+      {-1.0f, false, 0.0f},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.x);
+    state.PadAxis(7, GamepadAxis::LeftX, step.x);
+    state.BeginFrame();
+    EXPECT_EQ(state.GetPadButton(GamepadButton::LeftStickRight), step.held);
+    EXPECT_NEAR(state.GetPadButtonValue(GamepadButton::LeftStickRight), step.value, 1e-5f);
+  }
+  EXPECT_TRUE(state.GetPadButtonDown(GamepadButton::LeftStickLeft));
+}
+
+TEST_F(InputStateTest, PadsMergeAndLoseWhatTheyHeldWhenTheyOrTheFocusGo) {
+  state.PadButton(1, GamepadButton::A, true);  // before the pad is known: ignored
+  state.PadConnected(1);
+  state.PadConnected(2);
+  state.PadAxis(1, GamepadAxis::LeftX, 0.3f);
+  state.PadAxis(2, GamepadAxis::LeftX, -0.6f);
+  state.PadButton(2, GamepadButton::Start, true);
+  state.BeginFrame();
+  EXPECT_EQ(state.padCount(), 2);
+  EXPECT_FALSE(state.GetPadButton(GamepadButton::A));
+  EXPECT_FLOAT_EQ(state.GetPadAxis(GamepadAxis::LeftX), -0.6f);  // the one pushed furthest
+  EXPECT_TRUE(state.GetPadButtonDown(GamepadButton::Start));
+
+  state.PadDisconnected(2);
+  state.BeginFrame();
+  EXPECT_TRUE(state.GetPadButtonUp(GamepadButton::Start));
+  EXPECT_FLOAT_EQ(state.GetPadAxis(GamepadAxis::LeftX), 0.3f);
+  state.BeginFrame();
+  EXPECT_EQ(state.padCount(), 1);
+
+  state.PadButton(1, GamepadButton::B, true);
+  state.BeginFrame();
+  state.ReleaseAll();
+  state.BeginFrame();
+  EXPECT_TRUE(state.GetPadButtonUp(GamepadButton::B));
+  EXPECT_EQ(state.GetPadAxis(GamepadAxis::LeftX), 0.0f);
+  EXPECT_EQ(state.padCount(), 1);  // still plugged in
+}
+
 TEST_F(InputStateTest, ChaoticTouchesNeverStickOrOverflow) {
   // Ends without begins, moves of unknown ids, a begin twice.
   state.TouchEnd(42, {1, 1});
