@@ -24,11 +24,14 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/net/WebRequest.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/res/Resources.h"
 #include "platform/sdk/AppVersion.h"
+#include "platform/sdk/LinkOpener.h"
 #include "platform/sdk/SdkRuntime.h"
+#include "platform/sdk/ServiceSettings.h"
 #include "platform/ui/text/TextMetrics.h"
 #include "platform/ui/text/TextMetricsFactory.h"
 
@@ -78,6 +81,7 @@ int main(int argc, char** argv) {
   engine::Application::QuitOnTerminationSignals();
   engine::PreferenceStore::Instance().Open(dataDir);
   engine::SdkRuntime::Instance().SetDataDirectory(dataDir);
+  engine::ApplyServiceSettings(dataDir, options.remoteConfigUrl);
   engine::Resources::SetContentRoot(contentDir);
   engine::PhysicsLayers::Instance().LoadFile((contentDir / "project" / "layers.json").string());
   // Component types that content names by type.
@@ -92,6 +96,10 @@ int main(int argc, char** argv) {
     // The simulator plays to nobody: sounds keep their timing on the silent device.
     engine::AudioMixer::UseSilentDevice();
     engine::Haptics::UseNoDevice();
+    // Nobody is there to read a browser window.
+    engine::LinkOpener::SetHandler([](const std::string& url) {
+      engine::Log::Info("link opener: headless, not opening " + engine::LoggableUrl(url));
+    });
   }
   bool ran = false;
   int exitCode = 0;

@@ -1,11 +1,14 @@
 #include "game/services/RemoteConfig.h"
 
+#include <algorithm>
 #include <charconv>
 #include <nlohmann/json.hpp>
 
 #include "game/archive/Archive.h"
 #include "game/services/AdSceneId.h"
 #include "game/services/AdSdkManager.h"
+#include "game/ui/UIManager.h"
+#include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "platform/sdk/AppVersion.h"
 
@@ -53,19 +56,42 @@ void RemoteConfig::Load(std::string_view cfg) {
   CheckVersion();
 }
 
-std::int64_t RemoteConfig::VersionNumber(std::string_view version) {
-  std::string digits;
-  for (char c : version) {
-    if (c != '.') digits += c;
+std::optional<std::vector<std::int64_t>> RemoteConfig::ParseVersion(std::string_view version) {
+  std::vector<std::int64_t> parts;
+  for (;;) {
+    const auto dot = version.find('.');
+    const std::string_view part = version.substr(0, dot);
+    std::int64_t value = 0;
+    auto [ptr, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
+    if (part.empty() || ec != std::errc() || ptr != part.data() + part.size() || value < 0)
+      return std::nullopt;
+    parts.push_back(value);
+    if (dot == std::string_view::npos) return parts;
+    version.remove_prefix(dot + 1);
   }
-  std::int64_t value = 0;
-  auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (ec != std::errc() || ptr != digits.data() + digits.size() || digits.empty()) return 0;
-  return value;
 }
 
 bool RemoteConfig::IsNewerVersion(std::string_view remote, std::string_view running) {
-  return VersionNumber(running) < VersionNumber(remote);
+  const auto newest = ParseVersion(remote);
+  const auto current = ParseVersion(running);
+  if (!newest || !current) return false;
+  const std::size_t count = std::max(newest->size(), current->size());
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::int64_t a = i < newest->size() ? (*newest)[i] : 0;
+    const std::int64_t b = i < current->size() ? (*current)[i] : 0;
+    if (a != b) return a > b;
+  }
+  return false;
+}
+
+std::string RemoteConfig::StoreUrl() const {
+  std::string link = config.url;
+  static constexpr std::string_view kPlaceholder = "{appId}";
+  for (auto at = link.find(kPlaceholder); at != std::string::npos; at = link.find(kPlaceholder, at)) {
+    link.replace(at, kPlaceholder.size(), engine::Application::identifier());
+    at += engine::Application::identifier().size();
+  }
+  return link;
 }
 
 bool RemoteConfig::CheckInterstitial(int levelType) {
@@ -80,10 +106,16 @@ bool RemoteConfig::CheckInterstitial(int levelType) {
 
 void RemoteConfig::CheckVersion() {
   updateAvailable = IsNewerVersion(config.version, engine::AppVersion::Get());
-  if (updateAvailable) {
-    engine::Log::Infof("remote config: version {} is available (running {})", config.version,
-                       engine::AppVersion::Get());
+  if (!updateAvailable) {
+    if (!ParseVersion(config.version))
+      engine::Log::Errorf("remote config: version \"{}\" cannot be read; no update is offered",
+                          config.version);
+    return;
   }
+  engine::Log::Infof("remote config: version {} is available (running {})", config.version,
+                     engine::AppVersion::Get());
+  if (engine::Application::platform() == "ios") return;
+  UIManager::Singleton().OpenWindow("VersionUpdateWindow", UILayer::Notice, true);
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "game/screens/battle/RewardWindow.h"
 #include "game/screens/battle/TipsWindow.h"
 #include "game/screens/meta/MainWindow.h"
+#include "game/services/VersionUpdateWindow.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/WinResConfig.h"
 #include "game/ui/windows/CarAttributeWindow.h"
@@ -21,7 +22,6 @@
 #include "game/ui/windows/SettingWindow.h"
 #include "game/ui/windows/SignWindow.h"
 #include "game/ui/windows/TryOutWindow.h"
-#include "game/ui/windows/VersionUpdateWindow.h"
 #include "game/ui/windows/WatchAdRewardWindow.h"
 
 namespace game {

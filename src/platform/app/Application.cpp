@@ -1,5 +1,10 @@
 #include "platform/app/Application.h"
 
+// The build passes the application id; this default keeps other builds working.
+#ifndef ROADBRAWL_APP_ID
+#define ROADBRAWL_APP_ID "com.roadbrawl.game"
+#endif
+
 #include <cctype>
 #include <csignal>
 #include <cstdlib>
@@ -18,6 +23,7 @@ struct AppState {
   std::string languageOverride;
   std::string persistentDataPath;
   std::string platform = "linux";
+  std::string identifier = ROADBRAWL_APP_ID;
 };
 
 AppState& S() {
@@ -84,6 +90,9 @@ void Application::SetPersistentDataPath(std::string path) { S().persistentDataPa
 
 const std::string& Application::platform() { return S().platform; }
 void Application::SetPlatform(std::string platform) { S().platform = std::move(platform); }
+
+const std::string& Application::identifier() { return S().identifier; }
+void Application::SetIdentifier(std::string identifier) { S().identifier = std::move(identifier); }
 
 void Application::ResetState() {
   S().quitRequested = false;

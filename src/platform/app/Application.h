@@ -35,6 +35,10 @@ class Application {
   static const std::string& platform();
   static void SetPlatform(std::string platform);
 
+  // The application's id in the stores ("com.roadbrawl.game" unless the build sets ROADBRAWL_APP_ID).
+  static const std::string& identifier();
+  static void SetIdentifier(std::string identifier);
+
   // Clears the quit request and restores focus (also done by Engine::Reset).
   static void ResetState();
 };

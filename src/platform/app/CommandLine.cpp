@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/net/WebRequest.h"
+
 namespace engine {
 namespace {
 
@@ -104,6 +106,12 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         error = "--allow-missing needs a resource path prefix";
       else
         options.allowMissing.push_back(text);
+    } else if (arg == "--remote-config-url") {
+      if (!takeValue(options.remoteConfigUrl) || !IsWebAddress(options.remoteConfigUrl))
+        error = "--remote-config-url needs an http or https address";
+    } else if (arg == "--open-url") {
+      if (!takeValue(options.openUrl) || !IsWebAddress(options.openUrl))
+        error = "--open-url needs an http or https address";
     } else {
       error = fmt::format("unknown option '{}'", args[i]);
     }
@@ -143,6 +151,11 @@ std::string CommandLineHelp(const std::string& program) {
       "                     prints the problems and exits non-zero when there are any\n"
       "  --allow-missing P  with --check-content: list missing resources whose path\n"
       "                     starts with P as pending, not as problems (repeatable)\n"
+      "  --remote-config-url URL\n"
+      "                     fetch the remote configuration from URL (default: the\n"
+      "                     address in services.json of the data directory, else\n"
+      "                     its remote_config.json)\n"
+      "  --open-url URL     show URL in a web view once the game has started (a debug aid)\n"
       "  --help             show this text\n"
       "  --version          show the version\n",
       program);

@@ -26,6 +26,22 @@ std::optional<std::filesystem::path> ResolveBelow(const std::filesystem::path& b
   return base / relative;
 }
 
+std::optional<std::filesystem::path> ResolveInside(const std::filesystem::path& base, std::string_view path) {
+  const std::filesystem::path given(path);
+  if (!given.is_absolute()) return ResolveBelow(base, path);
+  if (base.empty() || path.find('\0') != std::string_view::npos) {
+    Log::Errorf("Refused file name (outside the data directory): {}", path);
+    return std::nullopt;
+  }
+  const std::filesystem::path root = std::filesystem::absolute(base).lexically_normal();
+  const std::filesystem::path relative = given.lexically_normal().lexically_relative(root);
+  if (relative.empty() || relative == "." || *relative.begin() == "..") {
+    Log::Errorf("Refused file name (outside the data directory): {}", path);
+    return std::nullopt;
+  }
+  return ResolveBelow(base, relative.string());
+}
+
 bool IsFile(const std::filesystem::path& path) {
   std::error_code ec;
   return std::filesystem::is_regular_file(path, ec);

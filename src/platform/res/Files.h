@@ -13,6 +13,10 @@ namespace engine::files {
 // nullopt otherwise, with a log line naming the refused name.
 std::optional<std::filesystem::path> ResolveBelow(const std::filesystem::path& base, std::string_view name);
 
+// `path` inside `base`: a relative path as ResolveBelow takes it, or an absolute one that still lies
+// below `base` once its "." and ".." parts are resolved. Nullopt otherwise, logged.
+std::optional<std::filesystem::path> ResolveInside(const std::filesystem::path& base, std::string_view path);
+
 bool IsFile(const std::filesystem::path& path);
 
 // The whole file, or nullopt when it is missing or cannot be read (logged, except for missing).

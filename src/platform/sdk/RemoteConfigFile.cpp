@@ -6,60 +6,33 @@
 #include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/res/JsonValues.h"
 
 namespace engine {
 
-namespace {
-
-// Bracket depth outside string literals; stops counting once past the limit.
-int NestingDepth(std::string_view text, int limit) {
-  int depth = 0;
-  int deepest = 0;
-  bool inString = false;
-  bool escaped = false;
-  for (char c : text) {
-    if (inString) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        inString = false;
-      }
-      continue;
-    }
-    if (c == '"') {
-      inString = true;
-    } else if (c == '{' || c == '[') {
-      if (++depth > deepest) deepest = depth;
-      if (deepest > limit) break;
-    } else if (c == '}' || c == ']') {
-      --depth;
-    }
-  }
-  return deepest;
+RemoteConfigFile::Values RemoteConfigFile::Parse(std::string_view text, std::string_view source) {
+  return TryParse(text, source).value_or(Values{});
 }
 
-}  // namespace
-
-RemoteConfigFile::Values RemoteConfigFile::Parse(std::string_view text, std::string_view source) {
+std::optional<RemoteConfigFile::Values> RemoteConfigFile::TryParse(std::string_view text,
+                                                                   std::string_view source) {
   Values values;
   if (text.size() > kMaxBytes) {
     Log::Errorf("remote config: {} is larger than {} bytes; using no values", source, kMaxBytes);
-    return values;
+    return std::nullopt;
   }
-  if (NestingDepth(text, kMaxDepth) > kMaxDepth) {
+  if (json_values::NestingDepth(text, kMaxDepth) > kMaxDepth) {
     Log::Errorf("remote config: {} is nested deeper than {} levels; using no values", source, kMaxDepth);
-    return values;
+    return std::nullopt;
   }
   const nlohmann::json root = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (root.is_discarded()) {
     Log::Errorf("remote config: {} is not valid JSON; using no values", source);
-    return values;
+    return std::nullopt;
   }
   if (!root.is_object()) {
     Log::Errorf("remote config: {} is not a JSON object; using no values", source);
-    return values;
+    return std::nullopt;
   }
   for (const auto& [key, value] : root.items()) {
     if (value.is_null()) continue;

@@ -5,6 +5,7 @@
 // would hand out for it. Null members are skipped. Anything else is logged and read as no values.
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,8 @@ class RemoteConfigFile {
 
   // `source` names the text in log lines.
   static Values Parse(std::string_view text, std::string_view source);
+  // As Parse, but nullopt (logged) for a text that is refused rather than no values.
+  static std::optional<Values> TryParse(std::string_view text, std::string_view source);
   // A missing file is no values, without a log line.
   static Values Load(const std::filesystem::path& path);
 };

@@ -1,12 +1,16 @@
 #pragma once
 // The remote-configuration service: a dependency check the app runs once, then fetches of
-// key-value pairs that become the active values when activated. The stand-in serves the pairs of
-// `<data dir>/remote_config.json` (see RemoteConfigFile). Every call completes on a later frame
-// through the SDK runtime. Tests choose other outcomes (an unavailable service, a cancelled,
-// failed, throttled or pending fetch) with the Simulate calls.
+// key-value pairs that become the active values when activated. A fetch is a GET of the source
+// address (services.json's "remoteConfigUrl" or the command line's) answering one JSON object of
+// key-value pairs; with no address it reads `<data dir>/remote_config.json` (see RemoteConfigFile).
+// A 429 answer throttles until its Retry-After; any other failure, and a body that is not such an
+// object, fails the fetch (logged with the reason) and changes no values. Every call completes on a
+// later frame. Tests choose other outcomes (an unavailable service, a cancelled, failed, throttled
+// or pending fetch) with the Simulate calls, which come before the source.
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +18,8 @@
 #include "platform/sdk/RemoteConfigFile.h"
 
 namespace engine {
+
+class WebRequest;
 
 enum class DependencyStatus {
   Available,
@@ -68,6 +74,13 @@ class RemoteConfigService {
   std::optional<std::string> GetValue(std::string_view key) const;
 
   std::filesystem::path SourcePath() const;
+  // Empty: the local file.
+  void SetSourceUrl(std::string url) { sourceUrl_ = std::move(url); }
+  const std::string& SourceUrl() const { return sourceUrl_; }
+
+  // Seconds a fetch may take; the throttle when a 429 answer names no readable Retry-After.
+  static constexpr double kFetchTimeoutSeconds = 30.0;
+  static constexpr int kDefaultThrottleSeconds = 60;
 
   void SimulateDependencyStatus(DependencyStatus status) { dependencyStatus_ = status; }
   void SimulateNextFetch(FetchOutcome outcome) { nextFetch_ = outcome; }
@@ -75,12 +88,17 @@ class RemoteConfigService {
   void Reset();
 
  private:
+  void FetchFromUrl(FetchCallback callback);
+  void Complete(const FetchOutcome& outcome, const FetchCallback& callback);
+
   DependencyStatus dependencyStatus_ = DependencyStatus::Available;
   std::optional<FetchOutcome> nextFetch_;
   FetchInfo info_;
   Values fetched_;
   Values active_;
   bool hasUnactivated_ = false;
+  std::string sourceUrl_;
+  std::shared_ptr<WebRequest> inFlight_;
 };
 
 }  // namespace engine

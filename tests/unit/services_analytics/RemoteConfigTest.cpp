@@ -126,28 +126,6 @@ TEST_F(ServicesTest, RemoteValuesReadAsTheAskedType) {
   EXPECT_EQ(log.Errors().size(), 2u);
 }
 
-TEST(RemoteConfigRecord, VersionCheckComparesJoinedDigits) {
-  struct Case {
-    const char* remote;
-    const char* running;
-    bool newer;
-  };
-  const Case cases[] = {
-      {"1.0.12", "1.0.9", true},   // 1012 > 109
-      {"1.1.0", "1.0.12", false},  // 110 < 1012
-      {"1.x.0", "1.0.9", false},   // not a number: 0
-      {"1.0.9", "1.0.9", false},
-  };
-  auto& rc = RemoteConfig::Singleton();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.remote);
-    engine::AppVersion::Set(c.running);
-    rc.Load(std::string(R"({"version": ")") + c.remote + "\"}");
-    EXPECT_EQ(rc.updateAvailable, c.newer);
-  }
-  engine::AppVersion::Set(std::nullopt);
-}
-
 TEST(RemoteConfigRecord, EmptyRecordKeepsValuesAndBadMembersKeepDefaults) {
   auto& rc = RemoteConfig::Singleton();
   rc.config = RemoteConfig::Config();
