@@ -25,10 +25,10 @@ struct CommandLine {
   int windowHeight = 0;
   bool fullscreen = false;
   bool vsync = true;
-  std::string screenshot;  // PNG written from the last frame; needs --frames or --seconds
-  std::string quality;     // "low" or "high": the graphics quality, saved; empty = the saved one
-  std::string remoteConfigUrl;            // empty = services.json's, else the local file
-  std::string openUrl;                    // a page to show in the web view once the game has started
+  std::string screenshot;       // PNG written from the last frame; needs --frames or --seconds
+  std::string quality;          // "low" or "high": the graphics quality, saved; empty = the saved one
+  std::string remoteConfigUrl;  // empty = services.json's, else the local file
+  std::string openUrl;          // a page to show in the web view once the game has started
 };
 
 struct CommandLineResult {
