@@ -125,6 +125,9 @@ SCREEN_TEXTS = [
     (1201, "Not enough coins", "金币不足", "金幣不足"),
     (1202, "Not enough coins for this upgrade", "金币不足，无法升级", "金幣不足，無法升級"),
     (1203, "Not enough diamonds", "钻石不足", "鑽石不足"),
+    (1204, "Progress can't be saved: the disk is full", "进度无法保存：磁盘已满", "進度無法儲存：磁碟已滿"),
+    (1205, "Progress can't be saved: the save file cannot be written", "进度无法保存：存档无法写入",
+     "進度無法儲存：存檔無法寫入"),
     # storage
     (1311, "Storage", "仓库", "倉庫"),
     # try-out car

@@ -119,7 +119,18 @@ std::int64_t Archive::ReadInt64(std::string_view key, std::int64_t def) {
 void Archive::WriteInt(std::string_view key, int value) { Store().SetInt(key, value); }
 void Archive::WriteFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
 void Archive::WriteString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
-void Archive::Flush() { Store().Flush(); }
+
+// ---- saving ----------------------------------------------------------------------------------
+
+Archive::Group::Group(GroupEnd end) : end_(end) { Store().BeginGroup(); }
+
+Archive::Group::~Group() {
+  // A safe point asked for inside the group waits for the outermost group's end.
+  if (end_ == GroupEnd::SafePoint) Store().Flush();
+  Store().EndGroup();
+}
+
+void Archive::SafePoint() { Store().Flush(); }
 
 // ---- time ------------------------------------------------------------------------------------
 
@@ -180,6 +191,7 @@ void Archive::SetThemeIndex(int index) { Set<int>(themeIndexKey, index); }
 void Archive::SetLevelIndex(int index) { Set<int>(levelIndexInThemeKey, index); }
 
 void Archive::AddLevelIndex() {
+  Group move(GroupEnd::Commit);
   const ThemeBean* theme = GetCurThemeBean();
   int next = GetLevelIndex() + 1;
   if (theme != nullptr && next < static_cast<int>(theme->levels().size())) {
@@ -191,6 +203,8 @@ void Archive::AddLevelIndex() {
 }
 
 const LevelBean* Archive::GetCurLevelBean() {
+  // Moving past empty themes writes both indices; they move together.
+  Group move(GroupEnd::Commit);
   int themeCount = ThemeCount(TableExtension::GeThemeIds());
   // After the first wrap the order cycles through at most themeCount themes, so that many empty
   // themes in a row means none of them will ever have a level.
@@ -322,6 +336,7 @@ int Archive::GetDuanWeiLevel() {
 int Archive::GetStar() { return Get<int>(kStar, 0); }
 
 void Archive::AddStar(int count) {
+  Group stars(GroupEnd::Commit);  // the stars and the tier they buy
   Set<int>(kStar, ClampToInt(std::int64_t{GetStar()} + count));
   ComputerNewDuanWeiLevel();
   Raise(EventID::StarChange);
@@ -333,6 +348,7 @@ void Archive::SubStar(int count) {
 }
 
 int Archive::ComputerNewDuanWeiLevel() {
+  Group promotion(GroupEnd::Commit);
   const auto& ranks = GameDataManager::Instance().rankContainer.getList();
   int top = static_cast<int>(ranks.size()) - 1;
   if (top < 0) {
@@ -373,6 +389,7 @@ bool Archive::CheckCrossDay() {
 }
 
 void Archive::OnCrossDay() {
+  Group rollOver(GroupEnd::Commit);
   const GameDataManager& tables = GameDataManager::Instance();
   for (const dayFreeBean& box : tables.dayFreeContainer.getList())
     Set<int>(Key("day_free_ad_count_", box.id()), 0);

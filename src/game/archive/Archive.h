@@ -1,8 +1,32 @@
 #pragma once
 // All persistent player state: currencies and items, owned cars and their levels, the place in the
 // theme and level sequence, rank tier and stars, daily counters, timers and flags. Every value lives
-// under its own key in the platform preference store and every write is on disk when the call
-// returns. The archive also owns the game's "day" and the day roll-over of the daily counters.
+// under its own key in the platform preference store. The archive also owns the game's "day" and the
+// day roll-over of the daily counters.
+//
+// Saving. A write is in the save file when the call returns, so a killed game loses nothing, and it
+// costs no fsync (see PreferenceStore.h for the trade). Two tools keep the save sound:
+//
+// - Group: writes that belong together go in one group, so the save holds all of them or none.
+//   Wrap every grant and every spend in one - a reward and the balance it changes, a purchase and
+//   its price, a claim and its "claimed" flag:
+//
+//     {
+//       Archive::Group purchase;  // ends with a safe point
+//       Archive::SubCoin(price);
+//       Archive::AddCarLevel(carId);
+//     }
+//
+//   Groups nest; the outermost one commits, and reads inside see the new values at once. A group
+//   ends with a safe point unless it is made with GroupEnd::Commit (for writes that are not a grant
+//   or a purchase, such as the day roll-over). The archive's own operations that write several keys
+//   (AddLevelIndex, AddStar, OnCrossDay, ...) are groups of their own.
+// - SafePoint(): makes everything written so far survive a power cut too, and tries again writes
+//   that failed. The game calls it at the end of a race, after a grant or a purchase (through
+//   Group), when it goes to the background and when it quits.
+//
+// A write the disk refuses keeps its value in memory (reads return it) and is tried again, with
+// every later write, in one transaction at the next safe point; the player is told once.
 //
 // Time stamps count from 2021-07-25 00:00, taken as UTC and read as local time: the elapsed span is
 // local now minus that moment in local time, so with a fixed UTC offset days change at 00:00 UTC.
@@ -29,9 +53,23 @@ class Archive {
   // "" (the default is not used). A missing key reads as `def`; any other type always reads as `def`.
   template <class T>
   static T Get(std::string_view key, T def);
-  // Stores the value (bool as 1/0, 64-bit int as decimal text) and flushes. Other types store nothing.
+  // Stores the value (bool as 1/0, 64-bit int as decimal text). Other types store nothing.
   template <class T>
   static void Set(std::string_view key, const T& value);
+
+  // ---- saving ---------------------------------------------------------------------------------
+  enum class GroupEnd { SafePoint, Commit };
+  class Group {
+   public:
+    explicit Group(GroupEnd end = GroupEnd::SafePoint);
+    ~Group();
+    Group(const Group&) = delete;
+    Group& operator=(const Group&) = delete;
+
+   private:
+    GroupEnd end_;
+  };
+  static void SafePoint();
 
   // ---- time -----------------------------------------------------------------------------------
   static ArchiveClock::TimePoint baseUtcRefTime();
@@ -151,7 +189,6 @@ class Archive {
   static void WriteInt(std::string_view key, int value);
   static void WriteFloat(std::string_view key, float value);
   static void WriteString(std::string_view key, std::string_view value);
-  static void Flush();
 };
 
 namespace archive_detail {
@@ -189,7 +226,6 @@ void Archive::Set(std::string_view key, const T& value) {
   } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
     WriteString(key, std::string_view(value));
   }
-  Flush();
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/battle/MainScene.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "game/archive/Archive.h"
@@ -11,6 +12,7 @@
 #include "game/core/EventID.h"
 #include "game/core/Launch.h"
 #include "game/data/GameDataManager.h"
+#include "game/data/TableExtension.h"
 #include "game/level/LevelRuntime.h"
 #include "game/res/ResHelper.h"
 #include "game/ui/UIManager.h"
@@ -112,6 +114,22 @@ std::optional<engine::Vector3> MainScene::CameraPara(const Vec3& value) {
 }
 
 void MainScene::LoadLevel() {
+  // Each skip moves the archive one level on, so after as many skips as there are levels every level
+  // has been tried.
+  int levels = 0;
+  for (int id : TableExtension::GeThemeIds())
+    if (const ThemeBean* theme = GameDataManager::Instance().ThemeContainer.GetBean(id))
+      levels += static_cast<int>(theme->levels().size());
+  for (int skipped = 0; TryLoadLevel() == Loaded::Unraceable; ++skipped) {
+    if (skipped >= levels) {
+      engine::Log::Error("no level of the game can be raced; nothing to load");
+      return;
+    }
+    Archive::AddLevelIndex();
+  }
+}
+
+MainScene::Loaded MainScene::TryLoadLevel() {
   otherAiCarCount = 0;
   tryOutCarId = 0;
   ResHelper::StopAllSound();
@@ -136,7 +154,7 @@ void MainScene::LoadLevel() {
   UIManager::Singleton().OpenWindow("MainWindow", UILayer::MainUI, true);
   if (!levelCfg || !theme) {
     engine::Log::Error("the archive has no current level; nothing to load");
-    return;
+    return Loaded::Nothing;
   }
 
   engine::GameObject* root = ResHelper::Instantiate("LevelRoot");
@@ -144,7 +162,7 @@ void MainScene::LoadLevel() {
   if (!runtime) {
     engine::Log::Error("the resource \"LevelRoot\" carries no level runtime; the level stays empty");
     if (root) engine::DestroyImmediate(root);
-    return;
+    return Loaded::Nothing;
   }
   root->SetName("level_" + std::to_string(levelCfg->id()));
   runtime->statistics.rebirthCount = 0;
@@ -153,6 +171,12 @@ void MainScene::LoadLevel() {
   if (!cameraFollowObj) engine::Log::Error("the level root has no follow camera");
 
   runtime->Load(*levelCfg, *theme, false);
+  if (std::string why = runtime->WhyNotRaceable(); !why.empty()) {
+    engine::Log::Errorf("level {}: {}; skipping it", levelCfg->id(), why);
+    engine::DestroyImmediate(root);
+    levelCfg = nullptr;
+    return Loaded::Unraceable;
+  }
 
   if (engine::Camera* cam = engine::Camera::main()) {
     engine::Transform* node = cam->transform();
@@ -186,6 +210,7 @@ void MainScene::LoadLevel() {
   }
 
   CheckTryOut();
+  return Loaded::Level;
 }
 
 void MainScene::ReStart() {

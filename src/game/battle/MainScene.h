@@ -37,7 +37,8 @@ class MainScene : public LogicSceneBase {
   void Show() override;
   void Hide() override;
 
-  // Discards the running level and loads the archive's current one.
+  // Discards the running level and loads the archive's current one. A level that cannot be raced
+  // (a damaged layout) is skipped with a log line: the archive moves on to the next level.
   void LoadLevel();
   // pause = true, then LoadLevel (fail and pause windows).
   void ReStart();
@@ -103,6 +104,8 @@ class MainScene : public LogicSceneBase {
   int tryOutCarId = 0;
 
  private:
+  enum class Loaded { Level, Nothing, Unraceable };
+  Loaded TryLoadLevel();
   void Subscribe();
   void Unsubscribe();
 

@@ -90,6 +90,8 @@ void MainScene::GameEnd() {
   if (LevelRuntime* runtime = LevelRuntime::Instance.Get()) runtime->GameEnd();
   ResHelper::StopAllSound();
   ResHelper::PlaySound(kGameEndSound);
+  // The level progress and the pass count belong together; the end of a race is a safe point.
+  Archive::Group progress;
   Archive::AddLevelIndex();
   Archive::AddPassLevelCount();
 }

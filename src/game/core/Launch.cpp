@@ -36,6 +36,10 @@ constexpr long long kUnixEpochTicks = 621355968000000000LL;
 constexpr long long kEightHoursTicks = 288000000000LL;
 constexpr long long kTicksPerSecond = 10000000LL;
 
+// Tips shown when the save cannot be written.
+constexpr int kTipSaveDiskFull = 1204;
+constexpr int kTipSaveCannotWrite = 1205;
+
 // The five advertisement buttons of the package "Main" whose icon follows video availability.
 constexpr const char* kAdButtons[] = {"Button17", "Button6", "Button6(1)", "Button8", "Button19"};
 
@@ -72,8 +76,8 @@ void Launch::Start() {
 void Launch::LogLogin() {
   auto& prefs = engine::PreferenceStore::Instance();
   if (!prefs.HasKey("firstLaunchTime")) {
+    // In the file once set (kill-safe); the first safe point makes it survive a power cut too.
     prefs.SetString("firstLaunchTime", std::to_string(UtcNowTicks() + kEightHoursTicks));
-    prefs.Flush();
   }
   std::string stored = prefs.GetString("firstLaunchTime");
   std::string userRegister;
@@ -90,6 +94,27 @@ void Launch::LogLogin() {
   params.Add("map_level", Archive::TotalPassLevelCount() + 1);
   params.Add("user_register", userRegister);
   AnalyticsManager::LogEvent("UEvent_Login", &params);
+}
+
+bool Launch::LoadTables() {
+  constexpr std::string_view kName = "data.bytes";
+  GameDataManager& tables = GameDataManager::Instance();
+  // An update that does not load whole must not leave the player with a game that cannot start; the
+  // packaged tables always can.
+  if (IOTools::IsResInUpdateDir(kName)) {
+    auto update = IOTools::GetResFileDataFromUpdateDir(kName);
+    std::string problem = "it cannot be read";
+    if (update && tables.loadAll(*update, &problem)) return true;
+    engine::Log::Errorf("{} does not load ({}); using the packaged data.bytes",
+                        IOTools::getUpdateResPath(kName), problem);
+    tables.Clear();
+  }
+  auto packaged = IOTools::GetPackageFileData(kName);
+  if (!packaged) return false;
+  std::string problem;
+  if (!tables.loadAll(*packaged, &problem))
+    engine::Log::Errorf("the packaged data.bytes does not load whole ({})", problem);
+  return true;
 }
 
 bool Launch::RunStartUp() {
@@ -118,13 +143,11 @@ bool Launch::RunStartUp() {
       [](const UIManager::CreatedObject& created) { AdSdkManager::AddHandle(created); });
   for (const char* name : kAdButtons) ui.SetUIButtonExtension("Main", name, adButtonHook);
   // 14: the design tables.
-  auto data = IOTools::GetResFileData("data.bytes", true);
-  if (!data) {
+  if (!LoadTables()) {
     failedStep_ = 14;
     engine::Log::Error("data.bytes was found neither in the update directory nor in the package");
     return false;
   }
-  GameDataManager::Instance().loadAll(*data);
   // 15-16: input and the click sound of every button.
   InputManager::Singleton().Init();
   UIManager::SetGlobalButtonAudio(ResHelper::GetSoundClip(1008));
@@ -140,12 +163,26 @@ bool Launch::RunStartUp() {
 
 void Launch::LateUpdate() {
   InputManager::Singleton().HandleInput(engine::Time::deltaTime());
+  if (isInitCmp) ShowSaveFailure();
   UIManager::Singleton().Update();
 }
 
-void Launch::OnApplicationPause(bool paused) { applicationPauseAction.Invoke(paused); }
+void Launch::ShowSaveFailure() {
+  auto failure = engine::PreferenceStore::Instance().TakeWriteFailure();
+  if (!failure) return;
+  const bool full = *failure == engine::PreferenceStore::WriteFailure::DiskFull;
+  UIManagerExtension::ShowTip(UIManager::Singleton(), full ? kTipSaveDiskFull : kTipSaveCannotWrite);
+}
 
-void Launch::OnApplicationQuit() { applicationExit.Invoke(); }
+void Launch::OnApplicationPause(bool paused) {
+  applicationPauseAction.Invoke(paused);
+  if (paused) Archive::SafePoint();
+}
+
+void Launch::OnApplicationQuit() {
+  applicationExit.Invoke();
+  Archive::SafePoint();
+}
 
 void Launch::OnApplicationFocus(bool focused) {
   applicationFocus.Invoke(focused);
@@ -154,6 +191,7 @@ void Launch::OnApplicationFocus(bool focused) {
     CheckOffline();
   } else {
     Archive::SetOfflineTime();
+    Archive::SafePoint();
   }
 }
 

@@ -3,6 +3,7 @@
 // order of steps, then stays for the life of the process as the hub of the application lifecycle:
 // pause, focus and quit reach the handlers registered here, input and window bookkeeping are driven
 // once per frame after every update, and the offline reward is offered when the player comes back.
+// Going to the background and quitting are safe points of the save.
 #include <functional>
 #include <string>
 #include <vector>
@@ -90,7 +91,12 @@ class Launch : public engine::Component {
 
  private:
   bool RunStartUp();
+  // The update directory's data.bytes when it loads whole, else the packaged one. False when there
+  // is no table file at all.
+  static bool LoadTables();
   static void LogLogin();
+  // Tells the player once when progress stopped reaching the disk.
+  static void ShowSaveFailure();
 
   int failedStep_ = 0;
 };

@@ -2,6 +2,7 @@
 // Owner of the 21 design tables, filled once from the table image at start-up.
 #include <cstdint>
 #include <span>
+#include <string>
 #include <type_traits>
 
 #include "game/data/Container.h"
@@ -20,7 +21,9 @@ class GameDataManager {
   GameDataManager& operator=(const GameDataManager&) = delete;
 
   // Reads every block of the image. Problems inside it are logged; loading always returns normally.
-  void loadAll(std::span<const uint8_t> bytes);
+  // True when the image was read whole and held every table; otherwise `problem` (when given) says
+  // what was wrong first, and the tables hold whatever could be read.
+  bool loadAll(std::span<const uint8_t> bytes, std::string* problem = nullptr);
   // Empties every table (as before the first load).
   void Clear();
 

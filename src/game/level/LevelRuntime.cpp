@@ -82,6 +82,13 @@ void LevelRuntime::Load(const LevelBean& level, const ThemeBean& themeCfg, bool 
   SetShadowMap(nullptr, 1, 1, 0);
 }
 
+std::string LevelRuntime::WhyNotRaceable() const {
+  if (mapBlocks.empty()) return "the layout places no block";
+  if (!(totalLength > 0) || totalLength == std::numeric_limits<float>::max())
+    return "the layout has no finish ahead of the start";
+  return {};
+}
+
 LevelSceneConfig LevelRuntime::ReadLayout(const std::string& path) {
   LevelSceneConfig layout;
   const engine::TextAssetRef text = engine::Resources::LoadTextAsset(path);

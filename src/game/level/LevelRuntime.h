@@ -83,6 +83,9 @@ class LevelRuntime : public SingletonBehaviour<LevelRuntime> {
   // be read, or names resources that do not exist, is logged and leaves what could be placed (at
   // worst an empty level the frame loop still runs). needShadowMap has no effect.
   void Load(const LevelBean& levelCfg, const ThemeBean& themeCfg, bool needShadowMap);
+  // Why the loaded level cannot be raced (no block to drive on, or no finish ahead of the start,
+  // which would make a race that never ends); empty when it can.
+  std::string WhyNotRaceable() const;
   virtual void Play();
   void Stop(bool keepVel);
   // Ends the race run: the host coasts 41 more units, computer cars coast 20..30 units past the

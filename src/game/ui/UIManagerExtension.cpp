@@ -38,6 +38,7 @@ void UIManagerExtension::ShowRewards(UIManager& uimgr, const RewardItem& data,
 void UIManagerExtension::Grant(const std::vector<RewardItem>& datas, std::string_view reason,
                                bool* onlyCurrencies) {
   bool currencies = true;
+  Archive::Group grant;  // every item of the reward, or none of them
   const auto& items = GameDataManager::Instance().itemContainer;
   for (const RewardItem& reward : datas) {
     if (!items.GetBean(reward.itemId)) continue;

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <unordered_map>
@@ -35,6 +37,8 @@ constexpr const char* kUpsert =
     "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
 constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM prefs";
+constexpr const char* kBegin = "BEGIN";
+constexpr const char* kCommit = "COMMIT";
 
 using Value = std::variant<int64_t, double, std::string>;
 
@@ -43,11 +47,18 @@ struct KeyHash {
   size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
 };
 using Cache = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
+// Changes not yet in the file: a value to store, or nullopt for a key to delete.
+using Changes = std::unordered_map<std::string, std::optional<Value>, KeyHash, std::equal_to<>>;
 
 // Why a database could not be used. A broken file is moved aside so the game can start over; a
 // passing condition (a lock held elsewhere, a full disk, an I/O error) must never cost the player the
 // file, so the store then runs in memory and leaves the file where it is.
 enum class Failure { None, Broken, Passing };
+
+PreferenceStore::WriteFailure FailureOf(int rc) {
+  return (rc & 0xff) == SQLITE_FULL ? PreferenceStore::WriteFailure::DiskFull
+                                    : PreferenceStore::WriteFailure::CannotWrite;
+}
 
 Failure Classify(int rc) {
   switch (rc & 0xff) {
@@ -66,11 +77,12 @@ Failure Classify(int rc) {
 struct Outcome {
   Failure failure = Failure::None;
   std::string reason;
+  int rc = SQLITE_OK;
 };
 
 Outcome Fail(Failure failure, std::string reason) { return {failure, std::move(reason)}; }
 Outcome FailRc(sqlite3* db, int rc, std::string_view what) {
-  return {Classify(rc), fmt::format("{}: {}", what, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc))};
+  return {Classify(rc), fmt::format("{}: {}", what, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)), rc};
 }
 
 std::string Upper(std::string_view text) {
@@ -138,6 +150,12 @@ bool Exists(const fs::path& path) {
   return fs::exists(fs::symlink_status(path, ec));
 }
 
+bool IsMissingOrEmpty(const fs::path& file) {
+  std::error_code ec;
+  if (!Exists(file)) return true;
+  return fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0 && !ec;
+}
+
 }  // namespace
 
 struct PreferenceStore::Impl {
@@ -149,15 +167,41 @@ struct PreferenceStore::Impl {
   sqlite3_stmt* upsert = nullptr;
   sqlite3_stmt* erase = nullptr;
   sqlite3_stmt* eraseAll = nullptr;
+  sqlite3_stmt* begin = nullptr;
+  sqlite3_stmt* commit = nullptr;
   bool warnedUnopened = false;
+  bool createdTable = false;  // the last TryOpen found no table and made ours
+
+  // Changes made since the last commit; empty between sets unless a group is open or the file is
+  // refusing writes.
+  Changes changes;
+  bool clearAll = false;  // DeleteAll() comes before `changes`
+  int groupDepth = 0;
+  bool flushWanted = false;  // Flush() was called inside a group
+  // The file refused the last commit: changes wait for the next Flush().
+  bool failing = false;
+  bool checkpointFailing = false;
+  std::optional<PreferenceStore::WriteFailure> failure;  // why, while not yet taken
+  bool failureTaken = false;
 
   ~Impl() { CloseDb(); }
 
+  void ResetState() {
+    changes.clear();
+    clearAll = false;
+    groupDepth = 0;
+    flushWanted = false;
+    failing = false;
+    checkpointFailing = false;
+    failure.reset();
+    failureTaken = false;
+  }
+
   void CloseDb() {
-    sqlite3_finalize(upsert);
-    sqlite3_finalize(erase);
-    sqlite3_finalize(eraseAll);
-    upsert = erase = eraseAll = nullptr;
+    for (sqlite3_stmt** stmt : {&upsert, &erase, &eraseAll, &begin, &commit}) {
+      sqlite3_finalize(*stmt);
+      *stmt = nullptr;
+    }
     // close_v2 so a statement we somehow missed cannot keep the handle (and its lock) alive.
     if (db) sqlite3_close_v2(db);
     db = nullptr;
@@ -167,6 +211,7 @@ struct PreferenceStore::Impl {
   // Opens `file` and checks it is a healthy store of ours; on success `db`, the statements and the
   // cache are ready. On failure everything is closed again.
   Outcome TryOpen(const fs::path& file) {
+    createdTable = false;
     Outcome outcome = OpenChecked(file);
     if (outcome.failure != Failure::None) {
       CloseDb();
@@ -193,18 +238,17 @@ struct PreferenceStore::Impl {
       return Fail(Failure::Passing, "the file is read-only");
     }
 
-    // Durability: every set is its own autocommit transaction. In WAL mode with synchronous=NORMAL a
-    // commit has been written to the -wal file (in the kernel's page cache) when sqlite3_step returns,
-    // so a process killed at any point afterwards - SIGKILL, a crash, the phone's task killer -
-    // finds the value on the next start. Only a power cut can lose the last commits, never the
-    // database's consistency; that is the right trade for a game that writes on every coin, since
-    // synchronous=FULL would fsync on each write. Flush() checkpoints for callers that need more.
+    // WAL with synchronous=NORMAL: a commit is in the -wal file (the kernel's page cache) when
+    // sqlite3_step returns, so it survives the process being killed, with no fsync per commit; the
+    // header of this file says what that trades. A new file holds nothing a power cut could cost (a
+    // torn one is moved aside and started again), so making it waits for no sync at all.
+    const bool newFile = IsMissingOrEmpty(file);
+    rc = Exec(db, newFile ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=NORMAL");
+    if (rc != SQLITE_OK) return FailRc(db, rc, "cannot set synchronous mode");
     std::string mode;
     rc = QueryText(db, "PRAGMA journal_mode=WAL", mode);
     if (rc != SQLITE_OK) return FailRc(db, rc, "cannot read the journal mode");
     if (Upper(mode) != "WAL") return Fail(Failure::Passing, fmt::format("journal mode stays '{}'", mode));
-    rc = Exec(db, "PRAGMA synchronous=NORMAL");
-    if (rc != SQLITE_OK) return FailRc(db, rc, "cannot set synchronous mode");
 
     std::string check;
     rc = QueryText(db, "PRAGMA quick_check", check);
@@ -212,12 +256,15 @@ struct PreferenceStore::Impl {
     if (check != "ok") return Fail(Failure::Broken, fmt::format("integrity check: {}", FirstLine(check)));
 
     if (Outcome schema = CheckSchema(); schema.failure != Failure::None) return schema;
+    if (newFile && (rc = Exec(db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK)
+      return FailRc(db, rc, "cannot set synchronous mode");
     if (Outcome load = Load(); load.failure != Failure::None) return load;
 
     const struct {
       const char* sql;
       sqlite3_stmt** stmt;
-    } statements[] = {{kUpsert, &upsert}, {kDelete, &erase}, {kDeleteAll, &eraseAll}};
+    } statements[] = {
+        {kUpsert, &upsert}, {kDelete, &erase}, {kDeleteAll, &eraseAll}, {kBegin, &begin}, {kCommit, &commit}};
     for (const auto& s : statements) {
       rc = sqlite3_prepare_v3(db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
       if (rc != SQLITE_OK) return FailRc(db, rc, "cannot prepare statements");
@@ -248,7 +295,9 @@ struct PreferenceStore::Impl {
 
     if (count == 0) {
       rc = Exec(db, kCreateTable);
-      return rc == SQLITE_OK ? Outcome{} : FailRc(db, rc, "cannot create the table");
+      if (rc != SQLITE_OK) return FailRc(db, rc, "cannot create the table");
+      createdTable = true;
+      return {};
     }
     if (!hasTable) return Fail(Failure::Broken, "no table 'prefs'");
 
@@ -324,7 +373,9 @@ struct PreferenceStore::Impl {
     return ok;
   }
 
-  void Write(std::string_view key, const Value& value) {
+  // Records a change (nullopt deletes the key) and commits it unless a group is open or the file is
+  // refusing writes, in which case it waits with the others.
+  void Change(std::string_view key, std::optional<Value> value) {
     if (!db) {
       if (!open && !warnedUnopened) {
         warnedUnopened = true;
@@ -332,25 +383,105 @@ struct PreferenceStore::Impl {
       }
       return;
     }
-    sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    if (const auto* i = std::get_if<int64_t>(&value)) {
-      sqlite3_bind_int64(upsert, 2, *i);
-    } else if (const auto* f = std::get_if<double>(&value)) {
-      sqlite3_bind_double(upsert, 2, *f);
-    } else {
-      const std::string& s = std::get<std::string>(value);
-      sqlite3_bind_text(upsert, 2, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
-    }
-    Step(upsert, key, "save");
+    changes.insert_or_assign(std::string(key), std::move(value));
+    if (groupDepth == 0 && !failing) Commit();
   }
 
-  void Step(sqlite3_stmt* stmt, std::string_view key, std::string_view what) {
+  void ChangeAll() {
+    if (!db) return;
+    changes.clear();
+    clearAll = true;
+    if (groupDepth == 0 && !failing) Commit();
+  }
+
+  int Run(sqlite3_stmt* stmt) {
     int rc = sqlite3_step(stmt);
-    if (rc != SQLITE_DONE) {
-      Log::Errorf("PreferenceStore: cannot {} '{}' in {}: {}", what, key, path.string(), sqlite3_errmsg(db));
-    }
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
+    return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
+  }
+
+  int Store(const std::string& key, const std::optional<Value>& value) {
+    if (!value) {
+      sqlite3_bind_text(erase, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+      return Run(erase);
+    }
+    sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (const auto* i = std::get_if<int64_t>(&*value)) {
+      sqlite3_bind_int64(upsert, 2, *i);
+    } else if (const auto* f = std::get_if<double>(&*value)) {
+      sqlite3_bind_double(upsert, 2, *f);
+    } else {
+      const std::string& text = std::get<std::string>(*value);
+      sqlite3_bind_text(upsert, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    }
+    return Run(upsert);
+  }
+
+  // Writes every waiting change in one transaction. On failure the transaction is rolled back, so
+  // the file keeps what it had, and the changes keep waiting for the next Flush().
+  bool Commit() {
+    if (!db || (changes.empty() && !clearAll)) return true;
+    int rc = Run(begin);
+    if (rc == SQLITE_OK && clearAll) rc = Run(eraseAll);
+    for (auto it = changes.begin(); rc == SQLITE_OK && it != changes.end(); ++it)
+      rc = Store(it->first, it->second);
+    if (rc == SQLITE_OK) rc = Run(commit);
+    if (rc != SQLITE_OK) {
+      std::string message = sqlite3_errmsg(db);
+      // A full disk may already have rolled the transaction back; a failed COMMIT leaves it open.
+      if (sqlite3_get_autocommit(db) == 0) Exec(db, "ROLLBACK");
+      if (!failing) {
+        Log::Errorf(
+            "PreferenceStore: cannot save {} value(s) to {}: {}; they are kept in memory and tried again "
+            "at the next safe point",
+            changes.size() + (clearAll ? 1 : 0), path.string(), message);
+      } else {
+        Log::Infof("PreferenceStore: still cannot save {} value(s) to {}: {}", changes.size(), path.string(),
+                   message);
+      }
+      failing = true;
+      if (!failureTaken) failure = FailureOf(rc);
+      return false;
+    }
+    if (failing) {
+      Log::Infof("PreferenceStore: saved the {} value(s) that were waiting", changes.size());
+      failing = false;
+      failure.reset();
+      failureTaken = false;
+    }
+    changes.clear();
+    clearAll = false;
+    return true;
+  }
+
+  void SafePoint() {
+    if (groupDepth > 0) {
+      flushWanted = true;
+      return;
+    }
+    flushWanted = false;
+    if (!db) return;
+    // A journal that filled the disk gets its room back once it is checkpointed (the next commit
+    // starts it over from the beginning), so a store that is failing checkpoints first.
+    if (failing) Checkpoint();
+    if (Commit()) Checkpoint();
+  }
+
+  bool Checkpoint() {
+    // A passive checkpoint syncs the journal and then the database file (synchronous=NORMAL does that
+    // around checkpoints), so everything committed so far survives a power cut too.
+    int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK && !checkpointFailing) {
+      // While writes are failing the player has been told already; the log need not say it twice.
+      if (failing) {
+        Log::Infof("PreferenceStore: flush of {} failed: {}", path.string(), sqlite3_errmsg(db));
+      } else {
+        Log::Errorf("PreferenceStore: flush of {} failed: {}", path.string(), sqlite3_errmsg(db));
+      }
+    }
+    checkpointFailing = rc != SQLITE_OK;
+    return rc == SQLITE_OK;
   }
 
   template <class T>
@@ -373,7 +504,13 @@ bool PreferenceStore::Open(const fs::path& dataDir) {
   Impl& m = *impl_;
   m.CloseDb();
   m.cache.clear();
+  m.ResetState();
   m.open = true;
+  // Whatever the reason, a session that cannot reach the file is one the player must hear about.
+  auto inMemory = [&m](int rc) {
+    m.failure = FailureOf(rc);
+    return false;
+  };
 
   std::error_code ec;
   fs::create_directories(dataDir, ec);
@@ -381,29 +518,47 @@ bool PreferenceStore::Open(const fs::path& dataDir) {
     Log::Errorf(
         "PreferenceStore: cannot create the data directory {}; settings and progress will not be saved",
         dataDir.string());
-    return false;
+    return inMemory(ec.value() == ENOSPC ? SQLITE_FULL : SQLITE_CANTOPEN);
   }
 
   const fs::path file = dataDir / kFileName;
+  const bool existed = Exists(file);
+  const bool wasEmpty = existed && fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0 && !ec;
   Outcome first = m.TryOpen(file);
-  if (first.failure == Failure::None) return true;
+  if (first.failure == Failure::None) {
+    // A file that a kill cut short during its very first creation holds no table; like an empty or a
+    // missing file it becomes a new save, which is worth one line.
+    if (m.createdTable) {
+      if (!existed) {
+        Log::Infof("PreferenceStore: no save at {} yet; a new save starts", file.string());
+      } else if (wasEmpty) {
+        Log::Infof("PreferenceStore: {} is empty (0 bytes); a new save starts", file.string());
+      } else {
+        Log::Infof(
+            "PreferenceStore: {} holds no table of values (its first creation was cut short); a new "
+            "save starts",
+            file.string());
+      }
+    }
+    return true;
+  }
   if (first.failure == Failure::Passing) {
     Log::Errorf("PreferenceStore: cannot use {} ({}); it is left untouched and this session is not saved",
                 file.string(), first.reason);
-    return false;
+    return inMemory(first.rc);
   }
 
   bool present = Exists(file) || Exists(file.string() + "-wal") || Exists(file.string() + "-shm");
   if (!present) {
     Log::Errorf("PreferenceStore: cannot create {} ({}); settings and progress will not be saved",
                 file.string(), first.reason);
-    return false;
+    return inMemory(first.rc);
   }
   fs::path movedTo;
   if (!m.MoveAside(file, movedTo)) {
     Log::Errorf("PreferenceStore: {} is unusable ({}) and cannot be moved aside; this session is not saved",
                 file.string(), first.reason);
-    return false;
+    return inMemory(first.rc);
   }
   Log::Errorf("PreferenceStore: {} is unusable ({}); moved to {} and started a new store", file.string(),
               first.reason, movedTo.string());
@@ -412,21 +567,30 @@ bool PreferenceStore::Open(const fs::path& dataDir) {
   if (fresh.failure == Failure::None) return true;
   Log::Errorf("PreferenceStore: cannot create {} ({}); settings and progress will not be saved",
               file.string(), fresh.reason);
-  return false;
+  return inMemory(fresh.rc);
 }
 
 void PreferenceStore::OpenInMemory() {
   std::lock_guard lock(impl_->mutex);
   impl_->CloseDb();
   impl_->cache.clear();
+  impl_->ResetState();
   impl_->open = true;
 }
 
 void PreferenceStore::Close() {
   std::lock_guard lock(impl_->mutex);
-  impl_->CloseDb();
-  impl_->cache.clear();
-  impl_->open = false;
+  Impl& m = *impl_;
+  if (m.groupDepth > 0) Log::Errorf("PreferenceStore: closed inside {} open group(s)", m.groupDepth);
+  m.groupDepth = 0;
+  // The last safe point: closing the last connection checkpoints the journal with a full sync.
+  if (m.db && !m.Commit())
+    Log::Errorf("PreferenceStore: {} value(s) could not be saved to {} and are lost", m.changes.size(),
+                m.path.string());
+  m.CloseDb();
+  m.cache.clear();
+  m.ResetState();
+  m.open = false;
 }
 
 bool PreferenceStore::IsOpen() const {
@@ -475,7 +639,7 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
 void PreferenceStore::SetInt(std::string_view key, int value) {
   std::lock_guard lock(impl_->mutex);
   Value v(int64_t{value});
-  impl_->Write(key, v);
+  impl_->Change(key, v);
   impl_->cache.insert_or_assign(std::string(key), std::move(v));
 }
 
@@ -488,14 +652,14 @@ void PreferenceStore::SetFloat(std::string_view key, float value) {
     return;
   }
   Value v(static_cast<double>(value));
-  impl_->Write(key, v);
+  impl_->Change(key, v);
   impl_->cache.insert_or_assign(std::string(key), std::move(v));
 }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
   std::lock_guard lock(impl_->mutex);
   Value v{std::string(value)};
-  impl_->Write(key, v);
+  impl_->Change(key, v);
   impl_->cache.insert_or_assign(std::string(key), std::move(v));
 }
 
@@ -505,28 +669,51 @@ void PreferenceStore::DeleteKey(std::string_view key) {
   auto it = m.cache.find(key);
   if (it == m.cache.end()) return;
   m.cache.erase(it);
-  if (m.db) {
-    sqlite3_bind_text(m.erase, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    m.Step(m.erase, key, "delete");
-  }
+  m.Change(key, std::nullopt);
 }
 
 void PreferenceStore::DeleteAll() {
   std::lock_guard lock(impl_->mutex);
+  impl_->cache.clear();
+  impl_->ChangeAll();
+}
+
+void PreferenceStore::BeginGroup() {
+  std::lock_guard lock(impl_->mutex);
+  ++impl_->groupDepth;
+}
+
+void PreferenceStore::EndGroup() {
+  std::lock_guard lock(impl_->mutex);
   Impl& m = *impl_;
-  m.cache.clear();
-  if (m.db) m.Step(m.eraseAll, "*", "delete");
+  if (m.groupDepth == 0) {
+    Log::Error("PreferenceStore: EndGroup() without BeginGroup()");
+    return;
+  }
+  if (--m.groupDepth > 0) return;
+  if (m.flushWanted) {
+    m.SafePoint();
+  } else if (!m.failing) {
+    m.Commit();
+  }
 }
 
 void PreferenceStore::Flush() {
   std::lock_guard lock(impl_->mutex);
+  impl_->SafePoint();
+}
+
+std::optional<PreferenceStore::WriteFailure> PreferenceStore::TakeWriteFailure() {
+  std::lock_guard lock(impl_->mutex);
   Impl& m = *impl_;
-  if (!m.db) return;
-  // A passive checkpoint syncs the journal and then the database file (synchronous=NORMAL does that
-  // around checkpoints), so everything committed so far survives a power cut too.
-  int rc = sqlite3_wal_checkpoint_v2(m.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-  if (rc != SQLITE_OK)
-    Log::Errorf("PreferenceStore: flush of {} failed: {}", m.path.string(), sqlite3_errmsg(m.db));
+  if (!m.failure) return std::nullopt;
+  m.failureTaken = true;
+  return std::exchange(m.failure, std::nullopt);
+}
+
+bool PreferenceStore::HasUnsavedChanges() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->failing;
 }
 
 }  // namespace engine

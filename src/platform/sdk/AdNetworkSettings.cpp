@@ -1,10 +1,13 @@
 #include "platform/sdk/AdNetworkSettings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
+#include <vector>
 
 #include "platform/core/Log.h"
 
@@ -55,14 +58,77 @@ void ReadId(const nlohmann::json& root, const char* key, bool (*valid)(std::stri
   }
 }
 
-void ReadNumber(const nlohmann::json& root, const char* key, double low, double high, double& out,
-                std::string_view source) {
-  auto it = root.find(key);
-  if (it == root.end()) return;
+// A JSON number too large for a double (1e400) makes the whole parse fail, which would cost every
+// other setting of the file. Such numbers are turned into strings holding their text, so a second
+// parse succeeds and the member that held one can be named; `huge` collects their texts.
+std::string QuoteHugeNumbers(std::string_view text, std::vector<std::string>& huge) {
+  std::string out;
+  out.reserve(text.size() + 16);
+  for (size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (c == '"') {  // a string, copied as it is
+      size_t end = i + 1;
+      while (end < text.size() && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
+      end = std::min(end + 1, text.size());
+      out.append(text.substr(i, end - i));
+      i = end;
+      continue;
+    }
+    if (c != '-' && (c < '0' || c > '9')) {
+      out += c;
+      ++i;
+      continue;
+    }
+    size_t end = i + 1;
+    while (end < text.size() && std::string_view("0123456789+-.eE").find(text[end]) != std::string_view::npos)
+      ++end;
+    const std::string token(text.substr(i, end - i));
+    if (std::isinf(std::strtod(token.c_str(), nullptr))) {
+      huge.push_back(token);
+      out += '"' + token + '"';
+    } else {
+      out += token;
+    }
+    i = end;
+  }
+  return out;
+}
+
+// What the parser found wrong in `text`, without its exception prefix.
+std::string ParseProblem(std::string_view text) {
+  try {
+    (void)nlohmann::json::parse(text);
+  } catch (const nlohmann::json::exception& e) {
+    std::string what = e.what();
+    if (auto close = what.find("] "); what.starts_with("[json.exception") && close != std::string::npos)
+      what.erase(0, close + 2);
+    return what;
+  }
+  return "no JSON value";
+}
+
+struct Reader {
+  const nlohmann::json& root;
+  std::string_view source;
+  const std::vector<std::string>& huge;
+};
+
+void ReadNumber(const Reader& in, const char* key, double low, double high, double& out) {
+  auto it = in.root.find(key);
+  if (it == in.root.end()) return;
+  if (it->is_string()) {
+    const std::string& text = it->get_ref<const std::string&>();
+    if (std::find(in.huge.begin(), in.huge.end(), text) != in.huge.end()) {
+      Log::Errorf(
+          "ads settings: {}: \"{}\" is {}, too large for a number (it must be from {} to {}); keeping {}",
+          in.source, key, text, low, high, out);
+      return;
+    }
+  }
   if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < low ||
       it->get<double>() > high) {
-    Log::Errorf("ads settings: {}: \"{}\" must be a number from {} to {}; keeping {}", source, key, low, high,
-                out);
+    Log::Errorf("ads settings: {}: \"{}\" must be a number from {} to {}; keeping {}", in.source, key, low,
+                high, out);
     return;
   }
   out = it->get<double>();
@@ -94,23 +160,31 @@ bool AdNetworkSettings::Parse(std::string_view text, std::string_view source, co
     Log::Errorf("ads settings: {} is larger than {} bytes; using the defaults", source, kMaxBytes);
     return false;
   }
-  const nlohmann::json root = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (root.is_discarded() || !root.is_object()) {
-    Log::Errorf("ads settings: {} is not a JSON object; using the defaults", source);
+  std::vector<std::string> huge;
+  nlohmann::json root = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (root.is_discarded()) root = nlohmann::json::parse(QuoteHugeNumbers(text, huge), nullptr, false);
+  if (root.is_discarded()) {
+    Log::Errorf("ads settings: {} is not valid JSON ({}); using the defaults", source, ParseProblem(text));
     return false;
   }
+  if (!root.is_object()) {
+    Log::Errorf("ads settings: {} is not a JSON object but {} {}; using the defaults", source,
+                root.is_array() ? "an" : "a", root.type_name());
+    return false;
+  }
+  const Reader in{root, source, huge};
   constexpr const char* kKeyForm = "86 letters, digits, '-' or '_'";
   constexpr const char* kUnitForm = "14 lowercase hexadecimal digits";
   ReadId(root, "sdkKey", &IsSdkKey, kKeyForm, out.sdkKey, source);
   ReadId(root, "rewardedAdUnit", &IsAdUnit, kUnitForm, out.rewardedAdUnit, source);
   ReadId(root, "interstitialAdUnit", &IsAdUnit, kUnitForm, out.interstitialAdUnit, source);
   ReadId(root, "interstitialAdUnitIos", &IsAdUnit, kUnitForm, out.interstitialAdUnitIos, source);
-  ReadNumber(root, "rewardedFill", 0, 1, out.rewardedFill, source);
-  ReadNumber(root, "interstitialFill", 0, 1, out.interstitialFill, source);
-  ReadNumber(root, "loadSeconds", 0, 3600, out.loadSeconds, source);
-  ReadNumber(root, "videoSeconds", 0, 1e9, out.videoSeconds, source);
-  ReadNumber(root, "interstitialSeconds", 0, 1e9, out.interstitialSeconds, source);
-  ReadNumber(root, "displayFailureRate", 0, 1, out.displayFailureRate, source);
+  ReadNumber(in, "rewardedFill", 0, 1, out.rewardedFill);
+  ReadNumber(in, "interstitialFill", 0, 1, out.interstitialFill);
+  ReadNumber(in, "loadSeconds", 0, 3600, out.loadSeconds);
+  ReadNumber(in, "videoSeconds", 0, 1e9, out.videoSeconds);
+  ReadNumber(in, "interstitialSeconds", 0, 1e9, out.interstitialSeconds);
+  ReadNumber(in, "displayFailureRate", 0, 1, out.displayFailureRate);
   return true;
 }
 

@@ -42,6 +42,31 @@ TEST_F(LevelLoadTest, ALoadedLevelHasItsCarsItsNameAndTheShowcaseCamera) {
   EXPECT_EQ(runtime()->cars.size(), 1 + scene->levelCfg->aiCars().size());
 }
 
+// A level whose layout cannot be built is skipped with a line; the player gets the next level, and
+// a game in which no level can be built stops trying instead of hanging.
+TEST_F(LevelLoadTest, ALevelThatCannotBeBuiltIsSkipped) {
+  ASSERT_TRUE(StartGame());
+  const int broken = scene->levelCfg->id();
+  const int index = game::Archive::GetLevelIndex();
+  Level(broken).m_configPath = "project/layers";  // a text, but no layout
+  engine::LogCapture cap;
+  scene->LoadLevel();
+  EXPECT_EQ(cap.Count("level " + std::to_string(broken) + ": the layout places no block; skipping it"), 1);
+  ASSERT_NE(scene->levelCfg, nullptr);
+  EXPECT_NE(scene->levelCfg->id(), broken);
+  EXPECT_EQ(game::Archive::GetLevelIndex(), index + 1);
+  ASSERT_TRUE(runtime());
+  EXPECT_TRUE(runtime()->WhyNotRaceable().empty());
+  EXPECT_TRUE(host());
+
+  for (auto& level : game::GameDataManager::Instance().LevelContainer.list)
+    level.m_configPath = "project/layers";
+  cap.Clear();
+  scene->LoadLevel();
+  EXPECT_EQ(cap.Count("no level of the game can be raced"), 1);
+  EXPECT_FALSE(runtime());
+}
+
 TEST_F(LevelLoadTest, AZeroOrNearZeroCameraOffsetKeepsTheRigsOwn) {
   ASSERT_TRUE(StartGame());
   const engine::Vector3 own = scene->cameraFollowObj->posOffset;  // the rig's placement in the level root

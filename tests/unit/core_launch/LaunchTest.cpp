@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "game/archive/Archive.h"
@@ -15,6 +17,7 @@
 #include "game/core/StartScene.h"
 #include "game/data/GameDataManager.h"
 #include "game/res/ResHelper.h"
+#include "game/screens/battle/TipsWindow.h"
 #include "game/screens/meta/MainWindow.h"
 #include "game/ui/UIManager.h"
 #include "platform/app/Application.h"
@@ -24,6 +27,7 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/res/Resources.h"
 #include "support/TestSession.h"
+#include "support/TinyDisk.h"
 
 namespace game {
 namespace {
@@ -115,6 +119,118 @@ TEST_F(LaunchTest, MissingTablesStopTheSequenceBeforeTheFirstScene) {
   EXPECT_EQ(launch->failedStep(), 14);
   EXPECT_EQ(LogicSceneManager::Singleton().GetCurScene(), nullptr);
   EXPECT_TRUE(log.Contains("data.bytes"));
+}
+
+// A damaged update of the tables must never keep the game from starting, nor touch the save.
+struct BadUpdateCase {
+  const char* name;
+  std::string (*bytes)(const std::string& packaged);
+  const char* why;
+};
+
+class LaunchBadUpdateTest : public LaunchTest, public ::testing::WithParamInterface<BadUpdateCase> {};
+
+TEST_P(LaunchBadUpdateTest, GivesWayToThePackagedTables) {
+  std::ifstream in(std::filesystem::path(ROADBRAWL_CONTENT_DIR) / "ResEx" / "data.bytes", std::ios::binary);
+  const std::string packaged((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(packaged.size(), 1000u);
+  const std::filesystem::path update = dir / "Config" / "res" / "data.bytes";
+  std::filesystem::create_directories(update.parent_path());
+  std::ofstream(update, std::ios::binary) << GetParam().bytes(packaged);
+  engine::PreferenceStore::Instance().SetInt("item_2", 77);
+  engine::PreferenceStore::Instance().SetInt("levelIndexInTheme", 2);
+
+  engine::LogCapture log;
+  Launch* launch = StartGame();
+  ASSERT_TRUE(launch && launch->isInitCmp);
+  ASSERT_NE(MainScene::Instance, nullptr);
+  EXPECT_NE(MainScene::Instance->levelCfg, nullptr) << "a level is loaded";
+  EXPECT_EQ(log.Count(update.string() + " does not load"), 1);
+  EXPECT_TRUE(log.Contains("using the packaged data.bytes"));
+  EXPECT_TRUE(log.Contains(GetParam().why));
+  EXPECT_EQ(Archive::GetCoin(), 77);
+  EXPECT_EQ(Archive::GetLevelIndex(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LaunchBadUpdateTest,
+    ::testing::Values(
+        BadUpdateCase{"garbage", [](const std::string&) { return std::string(4096, '\x5a'); }, "it holds no"},
+        BadUpdateCase{"truncated", [](const std::string& p) { return p.substr(0, p.size() / 2); },
+                      "cut short"},
+        BadUpdateCase{"empty", [](const std::string&) { return std::string(); }, "the file is empty"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A fresh save whose files sit behind the budgeted VFS, which counts syncs and can make the disk
+// full.
+class LaunchSaveTest : public LaunchTest {
+ protected:
+  void SetUp() override {
+    LaunchTest::SetUp();
+    vfs().Install();
+    store().Close();
+    for (const char* suffix : {"", "-wal", "-shm"})
+      std::filesystem::remove(dir / ("prefs.sqlite" + std::string(suffix)));
+    ASSERT_TRUE(store().Open(dir));
+  }
+  void TearDown() override {
+    store().Close();
+    vfs().Uninstall();
+    LaunchTest::TearDown();
+  }
+  static testsupport::BudgetVfs& vfs() { return testsupport::BudgetVfs::Get(); }
+  static engine::PreferenceStore& store() { return engine::PreferenceStore::Instance(); }
+};
+
+// Writes cost no sync; the moments that must survive a power cut do.
+TEST_F(LaunchSaveTest, WritesWaitForNoSyncAndTheSafePointsSync) {
+  const int before = vfs().syncs();
+  ASSERT_TRUE(StartGame()->isInitCmp);
+  for (int i = 0; i < 20; ++i) Archive::AddCoin(1);
+  engine::Engine::RunFrame(kFrame);
+  EXPECT_EQ(vfs().syncs(), before) << "the start on a fresh save and plain writes";
+
+  struct Case {
+    const char* name;
+    std::function<void()> moment;
+  };
+  const Case cases[] = {
+      {"end of a race", [] { MainScene::Instance->GameEnd(); }},
+      {"a grant",
+       [] {
+         Archive::Group grant;
+         Archive::AddDiamond(5);
+       }},
+      {"losing focus", [] { engine::Engine::SendApplicationFocus(false); }},
+      {"pause", [] { engine::Engine::SendApplicationPause(true); }},
+      {"quit", [] { engine::Engine::SendApplicationQuit(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Archive::AddCoin(1);
+    const int syncs = vfs().syncs();
+    c.moment();
+    EXPECT_GT(vfs().syncs(), syncs);
+  }
+}
+
+TEST_F(LaunchSaveTest, AFullDiskIsToldOnceInThePlayersLanguage) {
+  ASSERT_TRUE(StartGame()->isInitCmp);
+  UIManager& ui = UIManager::Singleton();
+  ui.curLanguage = "english";
+  vfs().SetBudget(0);
+  for (int i = 0; i < 50 && !store().HasUnsavedChanges(); ++i) Archive::AddCoin(1);
+  ASSERT_TRUE(store().HasUnsavedChanges());
+  engine::Engine::RunFrame(kFrame);
+  auto* tip = dynamic_cast<TipsWindow*>(ui.GetWindow("TipsWindow"));
+  ASSERT_NE(tip, nullptr);
+  ASSERT_NE(tip->uis.tipTxt, nullptr);
+  EXPECT_EQ(tip->uis.tipTxt->text(), "Progress can't be saved: the disk is full");
+
+  tip->uis.tipTxt->SetText("");
+  Archive::AddCoin(1);  // waits with the others: no second notice
+  for (int i = 0; i < 3; ++i) engine::Engine::RunFrame(kFrame);
+  EXPECT_EQ(tip->uis.tipTxt->text(), "") << "told once";
 }
 
 TEST_F(LaunchTest, FocusBeforeStartUpHasFinishedQueuesNothing) {

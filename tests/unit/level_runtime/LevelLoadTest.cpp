@@ -159,6 +159,48 @@ TEST_F(LevelTest, BadLayoutsLeaveAUsableLevel) {
   }
 }
 
+// A level that cannot be raced is one the battle must skip: nothing to drive on, or a race that
+// could never end.
+TEST_F(LevelTest, ALevelWithoutBlocksOrFinishCannotBeRaced) {
+  LevelSceneConfig whole;
+  whole.mapBlocks = Blocks(3, 50);
+  whole.mapProps = {Prop("T/Prop", 20), Prop("T/Prop", 60), Prop("T/End", 140)};
+  const std::string text = whole.ToJson();
+  LevelSceneConfig noBlocks;
+  noBlocks.mapProps = {Prop("T/End", 50)};
+  LevelSceneConfig finishAtStart;
+  finishAtStart.mapBlocks = Blocks(2, 50);
+  finishAtStart.mapProps = {Prop("T/End", -1)};
+  LevelSceneConfig noFinish;
+  noFinish.mapBlocks = Blocks(2, 50);
+  noFinish.mapProps = {Prop("T/Prop", 20)};
+  const struct {
+    const char* name;
+    std::string text;
+    const char* why;
+  } cases[] = {
+      {"whole", text, ""},
+      // A text cut anywhere is no JSON at all.
+      {"cut before the finish", text.substr(0, text.rfind("T/End")), "no block"},
+      {"cut in the blocks", text.substr(0, text.find("T/Block") + 3), "no block"},
+      {"no blocks", noBlocks.ToJson(), "no block"},
+      {"no finish", noFinish.ToJson(), "no finish"},
+      {"finish at the start", finishAtStart.ToJson(), "no finish"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetWorld();
+    RegisterTemplates();
+    LevelRuntime* rt = MakeLevel(WriteLayout("l", c.text));
+    const std::string why = rt->WhyNotRaceable();
+    if (*c.why == '\0') {
+      EXPECT_EQ(why, "");
+    } else {
+      EXPECT_NE(why.find(c.why), std::string::npos) << why;
+    }
+  }
+}
+
 TEST_F(LevelTest, MissingPropsLeaveEmptySlotsThatWakingSkips) {
   LevelSceneConfig layout;
   layout.mapBlocks = Blocks(2, 50);

@@ -70,6 +70,12 @@ class PreferenceStoreTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(root); }
 
   fs::path db() const { return data / "prefs.sqlite"; }
+  // An empty data directory, then whatever `make` leaves at the database's path.
+  void StartWith(const std::function<void(const fs::path&)>& make) {
+    fs::remove_all(data);
+    fs::create_directories(data);
+    make(db());
+  }
 
   fs::path root;
   fs::path data;
@@ -166,7 +172,8 @@ TEST_F(PreferenceStoreTest, KeysAreDataNotSql) {
   EXPECT_FALSE(store.HasKey("nul"));
 }
 
-// A value set right before the process is killed must be there on the next start, without Flush.
+// A value set right before the process is killed must be there on the next start, without Flush;
+// a group that had not ended when the kill came is not there at all.
 TEST_F(PreferenceStoreTest, WriteSurvivesSigkillRightAfterTheCall) {
   {
     PreferenceStore store;
@@ -182,6 +189,12 @@ TEST_F(PreferenceStoreTest, WriteSurvivesSigkillRightAfterTheCall) {
     store.SetString("car", "tank");
     store.DeleteKey("absent");
     store.SetFloat("speed", 12.5f);
+    store.BeginGroup();
+    store.SetInt("level", 43);
+    store.BeginGroup();
+    store.SetString("car", "bus");
+    store.EndGroup();  // an inner group commits nothing
+    store.DeleteKey("speed");
     ::raise(SIGKILL);
     ::_exit(4);
   }
@@ -235,9 +248,7 @@ TEST_F(PreferenceStoreTest, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove_all(data);
-    fs::create_directories(data);
-    c.make(db());
+    StartWith(c.make);
     LogCapture log;
     {
       PreferenceStore store;
@@ -291,15 +302,27 @@ TEST_F(PreferenceStoreTest, LockedFileIsLeftInPlaceAndTheSessionRunsInMemory) {
   EXPECT_EQ(store.GetInt("coins"), 10);
 }
 
-TEST_F(PreferenceStoreTest, EmptyFileIsAcceptedAsANewStore) {
-  fs::create_directories(data);
-  WriteFile(db(), "");
-  LogCapture log;
-  PreferenceStore store;
-  ASSERT_TRUE(store.Open(data));
-  store.SetInt("x", 1);
-  EXPECT_TRUE(log.Errors().empty());
-  EXPECT_TRUE(CorruptFiles(data).empty());
+// A missing file, an empty one and one that a kill left without its table during its very first
+// creation all become a new save, with one line that says so.
+TEST_F(PreferenceStoreTest, MissingEmptyOrTablelessFileStartsANewSaveWithOneLine) {
+  using Make = std::function<void(const fs::path&)>;
+  const std::pair<const char*, Make> cases[] = {
+      {"no save at", [](const fs::path&) {}},
+      {"is empty (0 bytes)", [](const fs::path& f) { WriteFile(f, ""); }},
+      {"holds no table", [](const fs::path& f) { RunSql(f, "PRAGMA user_version=1"); }},
+  };
+  for (const auto& [line, make] : cases) {
+    SCOPED_TRACE(line);
+    StartWith(make);
+    LogCapture log;
+    PreferenceStore store;
+    EXPECT_TRUE(store.Open(data) && store.IsPersistent());
+    EXPECT_EQ(log.Lines().size(), 1u) << "one line";
+    EXPECT_TRUE(log.Contains(line) && log.Contains("a new save starts"));
+    EXPECT_TRUE(log.Errors().empty());
+    EXPECT_TRUE(CorruptFiles(data).empty());
+    EXPECT_FALSE(store.TakeWriteFailure());
+  }
 }
 
 TEST_F(PreferenceStoreTest, UnwritableDataDirectoryFallsBackToMemory) {
@@ -308,6 +331,7 @@ TEST_F(PreferenceStoreTest, UnwritableDataDirectoryFallsBackToMemory) {
   PreferenceStore store;
   EXPECT_FALSE(store.Open(root / "file" / "data"));
   EXPECT_TRUE(log.Contains("will not be saved"));
+  EXPECT_EQ(store.TakeWriteFailure(), PreferenceStore::WriteFailure::CannotWrite) << "the player is told";
   EXPECT_TRUE(store.IsOpen());
   EXPECT_FALSE(store.IsPersistent());
   EXPECT_TRUE(store.Path().empty());

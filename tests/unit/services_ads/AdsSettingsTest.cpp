@@ -39,13 +39,21 @@ TEST_F(AdsTest, MissingFileIsWrittenWithTheDefaults) {
 TEST_F(AdsTest, MalformedFileIsLoggedLeftAloneAndTheDefaultsServe) {
   const auto path = AdNetworkSettings::DefaultPath(dir);
   const std::string defaults = AdNetworkSettings::Defaults(dir.generic_string()).ToJson();
-  for (const char* text : {"{\"rewardedFill\": ", "[0.5]", "", "\"ads\""}) {
+  const struct {
+    const char* text;
+    const char* what;  // the line says what is wrong
+  } cases[] = {{"{\"rewardedFill\": ", "unexpected end of input"},
+               {"[0.5]", "not a JSON object but an array"},
+               {"", "not valid JSON"},
+               {"\"ads\"", "but a string"}};
+  for (const auto& [text, what] : cases) {
     SCOPED_TRACE(text);
     WriteSettings(text);
     engine::LogCapture log;
     const AdNetworkSettings settings = AdNetworkSettings::LoadOrCreate(path);
     EXPECT_EQ(log.Errors().size(), 1u);
     EXPECT_TRUE(log.Contains("ads.json"));
+    EXPECT_TRUE(log.Contains(what)) << ::testing::PrintToString(log.Lines());
     EXPECT_EQ(settings.ToJson(), defaults);
     EXPECT_EQ(ReadFile(path), text);
   }
@@ -53,7 +61,8 @@ TEST_F(AdsTest, MalformedFileIsLoggedLeftAloneAndTheDefaultsServe) {
 
 TEST_F(AdsTest, BadMembersKeepTheirDefaultsAndGoodOnesAreTaken) {
   WriteSettings(R"({"rewardedAdUnit": "rv-1", "interstitialAdUnit": "0123456789abcd", "sdkKey": 5,
-                    "rewardedFill": 0.25, "loadSeconds": -3, "videoSeconds": 1e12, "displayFailureRate": "x"})");
+                    "rewardedFill": 0.25, "loadSeconds": -3, "videoSeconds": 1e12, "displayFailureRate": "x",
+                    "interstitialSeconds": 1e400, "interstitialFill": 0.5})");
   const AdNetworkSettings defaults = AdNetworkSettings::Defaults(dir.generic_string());
   engine::LogCapture log;
   const AdNetworkSettings s = AdNetworkSettings::LoadOrCreate(AdNetworkSettings::DefaultPath(dir));
@@ -64,7 +73,11 @@ TEST_F(AdsTest, BadMembersKeepTheirDefaultsAndGoodOnesAreTaken) {
   EXPECT_DOUBLE_EQ(s.loadSeconds, 0.5);
   EXPECT_DOUBLE_EQ(s.videoSeconds, defaults.videoSeconds);
   EXPECT_DOUBLE_EQ(s.displayFailureRate, 0.0);
-  EXPECT_EQ(log.Errors().size(), 5u);
+  // A number too large for a double costs only its own setting.
+  EXPECT_DOUBLE_EQ(s.interstitialSeconds, defaults.interstitialSeconds);
+  EXPECT_DOUBLE_EQ(s.interstitialFill, 0.5);
+  EXPECT_TRUE(log.Contains("\"interstitialSeconds\" is 1e400, too large for a number"));
+  EXPECT_EQ(log.Errors().size(), 6u);
   for (const char* key : {"rewardedAdUnit", "sdkKey", "loadSeconds", "videoSeconds", "displayFailureRate"}) {
     EXPECT_TRUE(log.Contains(key)) << key;
   }

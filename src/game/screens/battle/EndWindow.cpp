@@ -53,8 +53,7 @@ void EndWindow::OnInit() {
 
   engine::PreferenceStore& prefs = engine::PreferenceStore::Instance();
   isFirst = !prefs.HasKey(kFirstEndKey);
-  prefs.SetInt(kFirstEndKey, 1);
-  prefs.Flush();
+  prefs.SetInt(kFirstEndKey, 1);  // the race's end, a safe point, follows at once
 }
 
 void EndWindow::SetLanguage(const std::string& lang) {
@@ -186,7 +185,10 @@ void EndWindow::ad() {
         reward->taken = true;
         const int total = Support::MultipliedReward(reward->mult, reward->base);
         const int item = reward->diamond ? Support::kDiamondItem : Support::kCoinItem;
-        Archive::AddItemCount(item, total);
+        {
+          Archive::Group grant;
+          Archive::AddItemCount(item, total);
+        }
         Support::LogGetCoins(item, total, reward->diamond ? "bonus_result_ad" : "normal_result_ad");
       },
       [me] {
@@ -330,6 +332,7 @@ void EndWindow::close() {
   // Closing disposes this window; keep it alive until the level is loaded.
   std::shared_ptr<engine::ui::UIObject> keep = shared_from_this();
   PayPendingFlyParts();
+  Archive::SafePoint();  // the reward is paid
 
   const bool diamond = IsDiamondLevel();
   const float product = static_cast<float>(Support::DecimalOf(curMultValue) * totalBaseReward);

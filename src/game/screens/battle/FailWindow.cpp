@@ -136,7 +136,10 @@ void FailWindow::BackToLevelStart() {
 
 void FailWindow::Back() {
   countdown_.Kill();
-  if (!IsDiamondLevel() && totalBaseReward > 0) Archive::AddCoin(totalBaseReward);
+  if (!IsDiamondLevel() && totalBaseReward > 0) {
+    Archive::Group grant;
+    Archive::AddCoin(totalBaseReward);
+  }
   UIManager::Singleton().CloseWindow("FailWindow");
 }
 
