@@ -1,5 +1,6 @@
-// Archive reads and writes on a scratch data directory (µs per call). Every write reaches the disk
-// before it returns, so Set measures the store's durable write path.
+// Archive reads and writes on a scratch data directory (µs per call). Every write is committed to
+// the journal before it returns (safe against a kill, no sync); a safe point adds the checkpoint with
+// its syncs, which is what every write cost before writes were batched.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -63,5 +64,17 @@ void BM_ArchiveAddCoin(benchmark::State& state) {
   for (auto _ : state) game::Archive::AddCoin(1);
 }
 BENCHMARK(BM_ArchiveAddCoin)->Unit(benchmark::kMicrosecond);
+
+// The end of a race: the level progress and the pass count in one group, then the safe point.
+void BM_ArchiveRaceEndSafePoint(benchmark::State& state) {
+  ScratchArchive scratch;
+  int value = 0;
+  for (auto _ : state) {
+    game::Archive::Group race;
+    game::Archive::SetLevelIndex(++value % 7);
+    game::Archive::AddPassLevelCount();
+  }
+}
+BENCHMARK(BM_ArchiveRaceEndSafePoint)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
