@@ -94,6 +94,10 @@ bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != 
 }  // namespace
 
 HttpTransferThread& HttpTransferThread::Instance() {
+  // libcurl's TLS library registers its own clean-up at exit when it starts; starting it before the
+  // thread object exists makes that clean-up run after the thread has stopped, not under it.
+  static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  (void)curlReady;
   static HttpTransferThread thread;
   return thread;
 }
@@ -113,7 +117,6 @@ HttpTransferThread::~HttpTransferThread() {
 void HttpTransferThread::Start(std::shared_ptr<HttpTransfer> transfer) {
   std::lock_guard lock(mutex_);
   if (!multi_) {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
     multi_ = curl_multi_init();
     thread_ = std::thread([this] { Run(); });
   }
