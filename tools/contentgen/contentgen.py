@@ -226,7 +226,7 @@ BULLETS = [
     # id, prefab, hit effect, type, speed, max life, beam hurt interval
     (301, "Entities/Bullet/Bullet_MG", "Effect/Weapon/Hit_Bullet", STRAIGHT, 60.0, 0.8, 0.0),
     (302, "Entities/Bullet/Missile", "Effect/Weapon/Hit_Missile", TRACKING, 35.0, 3.0, 0.0),
-    (303, "Entities/Bullet/Grenade", "Effect/Weapon/Hit_Grenade", GRENADE, 28.0, 2.5, 0.0),
+    (303, "Entities/Bullet/Grenade", "Effect/Weapon/Hit_Grenade", GRENADE, 60.0, 2.5, 0.0),
     (304, "Entities/Bullet/Beam_Tesla", "Effect/Weapon/Hit_Tesla", LINE, 0.0, 1.2, 0.3),
     (305, "Entities/Bullet/Pellet", "Effect/Weapon/Hit_Bullet", STRAIGHT, 50.0, 0.45, 0.0),
     (306, "Entities/Bullet/Beam_Laser", "Effect/Weapon/Hit_Laser", LINE, 0.0, 1.5, 0.25),
@@ -263,7 +263,7 @@ WEAPONS = [
          desc=("Grenade launcher Lv.{0}: lobs a bouncing grenade that bursts on contact.",
                "榴弹发射器 Lv.{0}：抛出会弹跳的手雷，碰到车辆即爆炸。",
                "榴彈發射器 Lv.{0}：拋出會彈跳的手雷，碰到車輛即爆炸。"),
-         mounts=["mount_rear"], carCd=3.0, robotCd=2.5, duration=0.3, aimUp=25, angle=50,
+         mounts=["mount_mortar"], carCd=2.5, robotCd=2.0, duration=0.3, aimUp=25, angle=50,
          attackEft="Effect/Weapon/Muzzle_Grenade", hitEft="Effect/Weapon/Hit_Grenade", sound=1103,
          anim="attack_throw", backAnim="attack_throw_back", aniDelay=0.3,
          bullets=[(303, 0.0, 0.0)], robotRate=1.5,

@@ -325,8 +325,8 @@ def effects():
 # --------------------------------------------------------------------------------------------------
 # Cars
 
-CAR_MOUNTS = ["mount_top", "mount_roof_rear", "mount_rear", "mount_hood", "mount_front", "mount_side_l",
-              "mount_side_r", "mount_armor_l", "mount_armor_r", "mount_shield"]
+CAR_MOUNTS = ["mount_top", "mount_roof_rear", "mount_rear", "mount_mortar", "mount_hood", "mount_front",
+              "mount_side_l", "mount_side_r", "mount_armor_l", "mount_armor_r", "mount_shield"]
 
 # Per car: body length, width and height of the main hull, style, colours (paint, trim, glass, rim),
 # mass, tyre radius and width, six wheels or four.
@@ -501,6 +501,10 @@ def car(c):
         "mount_roof_rear": ([0, roof_top if c["style"] not in ("truck", "hauler") else top + 1.1,
                              -L * 0.3], None),
         "mount_rear": ([0, top, -L / 2 + 0.3], [0, 180, 0]),
+        # On the roof over the cabin (the cab of a truck), the car's highest point: a shell thrown over
+        # the car clears its own body, whose collider reaches the roof along the whole length.
+        "mount_mortar": ([0, roof_top + 0.05, L / 2 - 0.8 if c["style"] in ("truck", "hauler") else -0.2],
+                         [0, 180, 0]),
         "mount_hood": ([0, top, L * 0.32], None),
         "mount_front": ([0, y0 + 0.2, L / 2 + 0.15], None),
         "mount_side_l": ([-W / 2 - 0.05, y0 + 0.2, 0], None),

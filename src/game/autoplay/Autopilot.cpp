@@ -108,6 +108,7 @@ void Autopilot::TrackRace(float frameTime) {
       diamondsAtStart_ = Archive::GetDiamond();
       raceSeconds_ = 0;
       lastRank_ = 0;
+      hostWasRobot_ = hostWasAlive_ = false;
     }
   }
   // The clock runs with or without a level: a run that never gets to a race is stuck as well.
@@ -122,7 +123,14 @@ void Autopilot::TrackRace(float frameTime) {
   }
   if (!runtime || !raceOpen_) return;
   lastStats_ = runtime->statistics;
-  if (CarHost* host = runtime->host.Get()) lastRank_ = host->rank();
+  CarHost* host = runtime->host.Get();
+  if (host) lastRank_ = host->rank();
+  const bool robot = host && host->isRobot;
+  const bool alive = host && !host->IsDead();
+  if (robot && !hostWasRobot_) ++record_.robots;
+  if (!alive && hostWasAlive_) record_.deaths.push_back(lastStats_.passUseTime);
+  hostWasRobot_ = robot;
+  hostWasAlive_ = alive;
   if (runtime->isEnd) record_.success = true;
   ++record_.frames;
 }
@@ -134,6 +142,7 @@ void Autopilot::CloseRace() {
   record_.kills = lastStats_.killAICount;
   record_.duration = lastStats_.passUseTime;
   record_.rebirths = lastStats_.rebirthCount;
+  record_.shots = lastStats_.shotCounts;
   record_.coins = Archive::GetCoin() - coinsAtStart_;
   record_.diamonds = Archive::GetDiamond() - diamondsAtStart_;
   if (onRaceFinished_) onRaceFinished_(record_);

@@ -71,6 +71,8 @@ class Autopilot {
   int64_t diamondsAtStart_ = 0;
   float raceSeconds_ = 0;
   bool stuck_ = false;
+  bool hostWasRobot_ = false;
+  bool hostWasAlive_ = false;
 
   // Finger.
   FingerState fingerState_ = FingerState::Up;

@@ -15,6 +15,8 @@ std::string RaceLog::Line(const RaceRecord& r) {
   line["coins"] = r.coins;
   line["diamonds"] = r.diamonds;
   line["frames"] = r.frames;
+  line["robots"] = r.robots;
+  line["deaths"] = r.deaths;
   return line.dump();
 }
 
@@ -23,7 +25,18 @@ std::string RaceLog::SummaryLine(double simulatedSeconds, double cpuSeconds) con
   int successes = 0, kills = 0, rebirths = 0;
   int64_t coins = 0, diamonds = 0, frames = 0;
   double duration = 0;
+  int robotRaces = 0, earlyDeaths = 0;
+  nlohmann::ordered_json shots = {{"host", nlohmann::ordered_json::object()},
+                                  {"ai", nlohmann::ordered_json::object()}};
   for (const RaceRecord& r : races_) {
+    robotRaces += r.robots > 0 ? 1 : 0;
+    for (double t : r.deaths) earlyDeaths += t < kEarlySeconds ? 1 : 0;
+    for (const ShotCount& c : r.shots) {
+      nlohmann::ordered_json& entry = shots[c.byHost ? "host" : "ai"][std::to_string(c.weaponId)];
+      if (entry.is_null()) entry = {{"shots", 0}, {"hits", 0}};
+      entry["shots"] = entry["shots"].get<int>() + c.shots;
+      entry["hits"] = entry["hits"].get<int>() + c.hits;
+    }
     successes += r.success ? 1 : 0;
     kills += r.kills;
     rebirths += r.rebirths;
@@ -41,6 +54,9 @@ std::string RaceLog::SummaryLine(double simulatedSeconds, double cpuSeconds) con
   totals["diamonds"] = diamonds;
   totals["duration"] = duration;
   totals["frames"] = frames;
+  totals["robot_races"] = robotRaces;
+  totals["early_deaths"] = earlyDeaths;
+  totals["shots"] = shots;
   totals["simulated_seconds"] = simulatedSeconds;
   totals["cpu_seconds"] = cpuSeconds;
   totals["speed"] = cpuSeconds > 0 ? simulatedSeconds / cpuSeconds : 0.0;

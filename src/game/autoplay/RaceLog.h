@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game/level/LevelStatistics.h"
+
 namespace game {
 
 struct RaceRecord {
@@ -17,6 +19,9 @@ struct RaceRecord {
   int64_t coins = 0;  // what the race paid into the archive
   int64_t diamonds = 0;
   int64_t frames = 0;
+  int robots = 0;                // times the player's car turned into the robot
+  std::vector<double> deaths;    // race seconds at each death of the player's car
+  std::vector<ShotCount> shots;  // per weapon and side
 };
 
 class RaceLog {
@@ -25,7 +30,10 @@ class RaceLog {
   const std::vector<RaceRecord>& races() const { return races_; }
 
   static std::string Line(const RaceRecord& record);
-  // Totals of every race; speed = simulated seconds per CPU second.
+  // Totals of every race; speed = simulated seconds per CPU second. "robot_races" counts the races
+  // with a robot, "early_deaths" the deaths within the first kEarlySeconds of a race, "shots" the
+  // bullets and hits of every weapon as "<weapon id>" under "host" and "ai".
+  static constexpr double kEarlySeconds = 5.0;
   std::string SummaryLine(double simulatedSeconds, double cpuSeconds) const;
 
  private:

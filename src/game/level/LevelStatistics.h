@@ -2,10 +2,19 @@
 // The record of the current run, read by the HUD, the end and fail windows and the analytics.
 // Reset with the level runtime, i.e. per loaded level.
 #include <array>
+#include <vector>
 
 #include "platform/core/Vector3.h"
 
 namespace game {
+
+// Bullets one weapon fired in the run and how many of them hurt a car (a beam counts once).
+struct ShotCount {
+  int weaponId = 0;
+  bool byHost = false;
+  int shots = 0;
+  int hits = 0;
+};
 
 struct LevelStatistics {
   int killAICount = 0;
@@ -23,6 +32,13 @@ struct LevelStatistics {
   int hostLevel = 0;
   std::array<int, 10> hostWeaponLevels{};
   int carPower = 0;
+  std::vector<ShotCount> shotCounts;  // weapon accuracy, for balancing
+
+  ShotCount& ShotsOf(int weaponId, bool byHost) {
+    for (ShotCount& c : shotCounts)
+      if (c.weaponId == weaponId && c.byHost == byHost) return c;
+    return shotCounts.emplace_back(ShotCount{weaponId, byHost});
+  }
 };
 
 }  // namespace game

@@ -90,6 +90,8 @@ void Bullet::Init(const BulletBean& row, Weapon* owner, const Vector3& targetDir
   }
   bulletParent = transform()->parent();
   engine::Destroy(gameObject(), cfg->maxLifeTime());
+  if (LevelRuntime::Instance && !isShowCase)
+    ++LevelRuntime::Instance->statistics.ShotsOf(weaponCfg->id(), isHost).shots;
   if (initTarget) targetPos = initTarget->position();
   hurtAdd = add;
 
@@ -111,9 +113,13 @@ void Bullet::Init(const BulletBean& row, Weapon* owner, const Vector3& targetDir
     case BulletType::Grenade: {
       SetLayer(gameObject(), "ShouLei");
       if (targetDir.magnitude() > 1e-6f) transform()->SetRotation(Quaternion::LookRotation(targetDir));
-      if (auto* body = GetComponent<engine::Rigidbody>())
-        body->SetVelocity(targetDir.normalized() * cfg->speed() + Vector3(0, 0, carVel.z));
       SetTrigger(gameObject(), false);
+      if (auto* body = GetComponent<engine::Rigidbody>()) {
+        body->SetVelocity(targetDir.normalized() * cfg->speed() + Vector3(0, 0, carVel.z));
+        // Thrown from the roof over its own car, it must not bounce off that car on the way out.
+        leavingShooter_ = car != nullptr;
+        if (leavingShooter_) body->SetDetectCollisions(false);
+      }
       break;
     }
     case BulletType::Line:
@@ -183,8 +189,28 @@ void Bullet::InitBeam(engine::Transform* fireNode) {
 
 void Bullet::Update() {
   if (isDestroy) return;
+  if (leavingShooter_) UpdateLeavingShooter();
   if (cfg->type() == BulletType::Tracking) UpdateTracking();
   if (cfg->type() == BulletType::Line) UpdateBeam();
+}
+
+void Bullet::UpdateLeavingShooter() {
+  Car* car = shooter.Get();
+  auto* body = GetComponent<engine::Rigidbody>();
+  bool clear = car == nullptr;
+  if (!clear) {
+    // Over the car is not yet clear of it: a shell thrown down at a target beyond the car would
+    // still land on it. Clear is outside the car's footprint.
+    const engine::Collider* own = GetComponent<engine::Collider>();
+    engine::Bounds shell = own ? own->bounds() : engine::Bounds{transform()->position(), Vector3::zero};
+    shell.extents.y = 1e6f;
+    clear = true;
+    for (const engine::Collider* c : car->GetComponentsInChildren<engine::Collider>(false))
+      if (c->enabled() && !c->isTrigger() && c->bounds().Intersects(shell)) clear = false;
+  }
+  if (!clear) return;
+  leavingShooter_ = false;
+  if (body) body->SetDetectCollisions(true);
 }
 
 void Bullet::UpdateTracking() {
@@ -271,6 +297,10 @@ void Bullet::Hurt(Car* victim) {
   const Vector3 victimPos = victim->transform()->position();
   const engine::Handle<Car> victimHandle(victim);
   victim->SubHP(damage);
+  if (!hitCounted && LevelRuntime::Instance && !isShowCase) {
+    hitCounted = true;
+    ++LevelRuntime::Instance->statistics.ShotsOf(weaponCfg->id(), isHost).hits;
+  }
   if (isHost || victim->isHost) WeaponHit::SendHurtMessage(victim, damage);
   const bool dead = !victimHandle || victim->IsDead();
   if (isHost && dead && shooter) WeaponHit::PayKill(*shooter, victimPos, false);

@@ -48,6 +48,8 @@ class Bullet : public engine::Component {
   engine::Handle<engine::GameObject> fireEft;
   engine::Handle<engine::GameObject> lineBulletHitEft;
   bool isDestroy = false;
+  bool hitCounted = false;
+  float bornAt_ = 0;  // the run's statistics know this bullet hurt a car
   float traceOffsetDistance = 0;
   float traceOffsetDistanceLerpTime = 0;
 
@@ -69,6 +71,9 @@ class Bullet : public engine::Component {
   void InitBeam(engine::Transform* fireNode);
   void UpdateTracking();
   void UpdateBeam();
+  void UpdateLeavingShooter();
+  // A thrown grenade goes through the car that threw it until it is clear of it.
+  bool leavingShooter_ = false;
   // The car that owns the shot, kept apart from the weapon, which may be gone before its bullets.
   engine::Handle<Car> shooter;
   engine::Handle<engine::Transform> traceNode;

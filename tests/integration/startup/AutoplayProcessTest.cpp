@@ -76,8 +76,8 @@ TEST(AutoplayProcess, RacesPrintTheirLinesAndTheSaveAndLogsAgree) {
   long long coins = 0;
   int passed = 0;
   for (const auto& race : run.races) {
-    for (const char* key :
-         {"level", "result", "rank", "kills", "duration", "rebirths", "coins", "diamonds", "frames"})
+    for (const char* key : {"level", "result", "rank", "kills", "duration", "rebirths", "coins", "diamonds",
+                            "frames", "robots", "deaths"})
       EXPECT_TRUE(race.contains(key)) << key << " missing in " << race.dump();
     EXPECT_GT(race["frames"].get<long long>(), 0);
     coins += race["coins"].get<long long>();

@@ -8,11 +8,12 @@ namespace {
 
 TEST(RaceLog, LinesCarryTheRaceAndTheSummaryTheTotals) {
   game::RaceLog log;
-  log.Add({101, true, 1, 3, 62.5, 0, 480, 0, 3750});
-  log.Add({102, false, 4, 1, 30.0, 1, 20, 5, 1800});
+  log.Add({101, true, 1, 3, 62.5, 0, 480, 0, 3750, 1, {}, {{203, true, 4, 3}, {208, false, 6, 5}}});
+  log.Add({102, false, 4, 1, 30.0, 1, 20, 5, 1800, 0, {3.5, 30.0}, {{203, true, 2, 0}}});
   const auto line = nlohmann::json::parse(game::RaceLog::Line(log.races()[1]));
-  EXPECT_EQ(line.dump(), R"({"coins":20,"diamonds":5,"duration":30.0,"frames":1800,"kills":1,"level":102,)"
-                         R"("rank":4,"rebirths":1,"result":"fail"})");
+  EXPECT_EQ(line.dump(),
+            R"({"coins":20,"deaths":[3.5,30.0],"diamonds":5,"duration":30.0,"frames":1800,"kills":1,)"
+            R"("level":102,"rank":4,"rebirths":1,"result":"fail","robots":0})");
   const auto summary = nlohmann::json::parse(log.SummaryLine(92.5, 0.5))["summary"];
   EXPECT_EQ(summary["races"], 2);
   EXPECT_EQ(summary["success"], 1);
@@ -22,6 +23,10 @@ TEST(RaceLog, LinesCarryTheRaceAndTheSummaryTheTotals) {
   EXPECT_EQ(summary["diamonds"], 5);
   EXPECT_EQ(summary["frames"], 5550);
   EXPECT_DOUBLE_EQ(summary["speed"].get<double>(), 185.0);
+  EXPECT_EQ(summary["robot_races"], 1);
+  EXPECT_EQ(summary["early_deaths"], 1);  // 3.5 s into the race; the one at 30 s is not early
+  EXPECT_EQ(summary["shots"].dump(),
+            R"({"ai":{"208":{"hits":5,"shots":6}},"host":{"203":{"hits":3,"shots":6}}})");
   // No CPU time measured: speed 0, not a division by zero.
   EXPECT_EQ(nlohmann::json::parse(log.SummaryLine(1, 0))["summary"]["speed"], 0.0);
 }
