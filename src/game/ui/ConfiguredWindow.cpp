@@ -8,13 +8,25 @@ namespace game {
 void ConfiguredWindow::OnInit() {
   if (InitContentFromConfig(entry_)) BindContent(*contentPane());
   SetLanguage(UIManager::Singleton().curLanguage);
-  // A window that does nothing else can at least be closed.
-  if (engine::ui::UIComponent* pane = contentPane()) {
-    if (engine::ui::UIObject* close = pane->GetChild("closeBtn")) {
-      const std::string name = this->name();
-      close->onClick().Add([name] { UIManager::Singleton().CloseWindow(name); });
-    }
-  }
+  if (engine::ui::UIComponent* pane = contentPane())
+    if (engine::ui::UIObject* close = pane->GetChild("closeBtn"))
+      close->onClick().Add([this] { CloseSelf(); });
+  OnBound();
+}
+
+void ConfiguredWindow::CloseSelf() { UIManager::Singleton().CloseWindow(name()); }
+
+void ConfiguredWindow::OnSystemBackKey() {
+  if (closeOnBackKey) CloseSelf();
+}
+
+void ConfiguredWindow::OnOpenAnimationCmp() {
+  if (!closeOnMaskTap || maskWired_) return;
+  engine::ui::UIComponent* pane = contentPane();
+  engine::ui::UIObject* bg = pane ? pane->GetChild("bg") : nullptr;
+  if (!bg) return;
+  bg->onClick().Add([this] { CloseSelf(); });
+  maskWired_ = true;
 }
 
 }  // namespace game

@@ -1,8 +1,9 @@
 #pragma once
-// A window whose content is its registry entry's package item and that does nothing else yet but close
-// on its "closeBtn"; the
-// screens that give a window its behaviour derive from BaseWindow directly. BoundWindow adds the
-// item's generated binding and applies its language texts.
+// A window whose content is its registry entry's package item. On its own it does nothing but close
+// on its "closeBtn"; screens that derive from it add their logic after the content is bound
+// (OnBound), and can ask for the popup habits: the back key closes it, and a tap on its background
+// "bg" closes it once the opening animation has finished. BoundWindow adds the item's generated
+// binding and applies its language texts.
 #include <string>
 
 #include "game/ui/BaseWindow.h"
@@ -15,14 +16,24 @@ class ConfiguredWindow : public BaseWindow {
   ConfiguredWindow(std::string name, const PackageComNamePair& entry)
       : BaseWindow(std::move(name)), entry_(entry) {}
 
-  // The content pane, its binding, then the current language.
+  // The content pane, its binding, the current language, the close button, then OnBound.
   void OnInit() override;
+  void OnSystemBackKey() override;
+  void OnOpenAnimationCmp() override;
+
+  // Closes this window through the window manager.
+  void CloseSelf();
 
  protected:
   virtual void BindContent(engine::ui::UIComponent& pane) {}
+  virtual void OnBound() {}
+
+  bool closeOnBackKey = false;
+  bool closeOnMaskTap = false;
 
  private:
   const PackageComNamePair& entry_;
+  bool maskWired_ = false;
 };
 
 template <class Uis>

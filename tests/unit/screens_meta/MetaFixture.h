@@ -27,6 +27,7 @@
 #include "game/core/LogicSceneManager.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/TableWriter.h"
+#include "game/res/GameComponents.h"
 #include "game/screens/meta/MainWindow.h"
 #include "game/services/AdSdkManager.h"
 #include "game/ui/UIManager.h"
@@ -63,6 +64,7 @@ class MetaTest : public testsession::SessionTest {
   void SetUp() override {
     SessionTest::SetUp();
     engine::Resources::SetContentRoot(ROADBRAWL_CONTENT_DIR);
+    RegisterAllComponents();
     ArchiveClock::SetUtcOffset(0h);
     ArchiveClock::SetUtcNow(std::chrono::sys_days{std::chrono::year{2026} / 5 / 1} + 10h);
     ObserveAnalytics("partner.jsonl", [this](std::string_view line) {
@@ -235,6 +237,7 @@ class MetaTest : public testsession::SessionTest {
     text(50001, "Bronze");
     text(50002, "Silver");
     text(601, "Lv.{0}");
+    for (int id = 603; id <= 607; ++id) text(id, "{0} + {1}");
     text(608, "Needs car Lv.{0}");
     text(609, "Fully improved");
     text(620, "MAX");
