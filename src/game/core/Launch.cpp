@@ -151,9 +151,13 @@ bool Launch::RunStartUp() {
   // 15-16: input and the click sound of every button.
   InputManager::Singleton().Init();
   UIManager::SetGlobalButtonAudio(ResHelper::GetSoundClip(1008));
-  // 17: the day roll-over.
-  Archive::LogFirstEntryTime();
-  if (Archive::CheckCrossDay()) Archive::OnCrossDay();
+  // 17: the day roll-over. The new day number and the reset it calls for go in one group: a save
+  // that had the one without the other would never reset that day's counters.
+  {
+    Archive::Group rollOver(Archive::GroupEnd::Commit);
+    Archive::LogFirstEntryTime();
+    if (Archive::CheckCrossDay()) Archive::OnCrossDay();
+  }
   // 18-20: ads, done, the first logic scene.
   AdSdkManager::Instance().Init();
   isInitCmp = true;
