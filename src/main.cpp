@@ -147,7 +147,9 @@ int main(int argc, char** argv) {
     headless.maxSeconds = options.seconds;
     engine::HeadlessDriver driver(headless);
     // The simulator's frames are the only clock: a run does not depend on how busy the machine is.
+    // The SDKs' records carry the same time.
     game::ArchiveClock::FollowGameTime(game::ArchiveClock::Clock::now());
+    engine::SdkRuntime::Instance().SetClock([] { return game::ArchiveClock::UtcNow(); });
     if (autoplay) {
       driver.SetBeforeFrame([&](int) { autoplay->BeforeFrame(headless.frameTime); });
     } else if (headless.maxFrames == 0 && headless.maxSeconds == 0.0f && !windowed) {
