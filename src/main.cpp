@@ -13,6 +13,7 @@
 #include "game/autoplay/InputStateFinger.h"
 #include "game/core/Launch.h"
 #include "game/core/StartScene.h"
+#include "game/net/UWebView.h"
 #include "game/res/ContentCheck.h"
 #include "game/res/GameComponents.h"
 #include "platform/app/Application.h"
@@ -90,6 +91,17 @@ int main(int argc, char** argv) {
   engine::ui::SetTextMetrics(engine::ui::CreateTextMetrics());
 
   game::StartScene::Build();
+  // The debug page waits for the game to have started, so it shows over the first screen.
+  std::unique_ptr<game::UWebView> debugPage;
+  if (!options.openUrl.empty()) {
+    engine::Engine::AddFrameCallback(engine::FramePhase::Input, 0,
+                                     [&debugPage, url = options.openUrl](float) {
+                                       game::Launch* launch = game::Launch::Singleton();
+                                       if (debugPage || !launch || !launch->isInitCmp) return;
+                                       debugPage = std::make_unique<game::UWebView>();
+                                       debugPage->Load(url);
+                                     });
+  }
 
   bool windowed = !options.headless && engine::WindowDriver::DisplayAvailable();
   if (!windowed) {
@@ -162,6 +174,7 @@ int main(int argc, char** argv) {
     if (exitCode == 0) exitCode = autoplayExit;
   }
 
+  if (debugPage) debugPage->Dispose();
   game::Launch* launch = game::Launch::Singleton();
   bool started = launch && launch->isInitCmp;
   engine::PreferenceStore::Instance().Close();
