@@ -36,6 +36,7 @@ GesturePhase ToGame(engine::GestureState state) {
 void InputManager::Init() {
   isInit = true;
   if (!source_) source_ = &PlatformInputSource::Shared();
+  ControlBindings::Singleton().Load();
   engine::InputSystem::Install();
   if (uiTouchListener_ == 0) {
     uiTouchListener_ =
@@ -112,6 +113,7 @@ void InputManager::HandleInput(float deltaTime) {
   PollButtons(deltaTime);
   PollZoom(deltaTime);
   PollKeys();
+  PollControls(deltaTime);
 }
 
 void InputManager::PollButtons(float deltaTime) {
@@ -162,6 +164,39 @@ void InputManager::PollKeys() {
       if (source_->GetKey(code)) onKey.Invoke(code);
     }
   }
+}
+
+bool InputManager::IsActionDown(ControlAction action) const {
+  if (!source_) return false;
+  const engine::InputBinding& binding = ControlBindings::Singleton().Get(action);
+  for (engine::KeyCode key : binding.keys)
+    if (source_->GetKeyDown(static_cast<int>(key))) return true;
+  for (engine::GamepadButton button : binding.buttons)
+    if (source_->GetPadButtonDown(static_cast<int>(button))) return true;
+  return false;
+}
+
+float InputManager::ActionValue(ControlAction action) const {
+  if (!source_) return 0.0f;
+  const engine::InputBinding& binding = ControlBindings::Singleton().Get(action);
+  float value = 0.0f;
+  for (engine::KeyCode key : binding.keys)
+    if (source_->GetKey(static_cast<int>(key))) return 1.0f;
+  for (engine::GamepadButton button : binding.buttons)
+    value = std::max(value, source_->GetPadButtonValue(static_cast<int>(button)));
+  return std::min(value, 1.0f);
+}
+
+float InputManager::SteerValue() const {
+  return ActionValue(ControlAction::SteerRight) - ActionValue(ControlAction::SteerLeft);
+}
+
+void InputManager::PollControls(float deltaTime) {
+  if (!onActionDown.empty()) {
+    for (const ControlBindings::Control& control : ControlBindings::Controls())
+      if (IsActionDown(control.action)) onActionDown.Invoke(control.action);
+  }
+  if (!onSteer.empty()) onSteer.Invoke(SteerValue(), deltaTime);
 }
 
 void InputManager::OnDragGesture(const DragGesture& gesture) {
@@ -294,6 +329,8 @@ void InputManager::Reset() {
   swipeEvt = {};
   tapEvt = {};
   longPressEvt = {};
+  onActionDown = {};
+  onSteer = {};
   isDrap = false;
   isPinch = false;
   touch0 = {};

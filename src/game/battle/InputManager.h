@@ -8,6 +8,10 @@
 // frame-start input feed, and the recogniser set instantiated from the template kGestureTemplate,
 // whose drag, pinch, tap, long-press and swipe recognisers report here (a missing one is skipped).
 //
+// Keyboard and gamepad controls (ControlBindings): after the keys, every control whose bound inputs
+// went down in this frame calls the action-down handlers, in the order of ControlAction; then the
+// steer handlers get the steering of this frame, from -1 (full left) to 1 (full right), every frame.
+//
 // Registration: SceneDrag, SceneDragStart, SceneDragEnd, SceneTap and SceneLongPress keep one copy
 // of a handler however often it is registered; the other kinds add a copy per registration. Every
 // unregister removes the last copy. Handlers are equal when they are the same method on the same
@@ -17,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "game/battle/ControlBindings.h"
 #include "game/battle/InputTypes.h"
 #include "game/core/EventHandler.h"
 #include "game/core/SingletonBase.h"
@@ -78,6 +83,8 @@ class InputManager : public SingletonBase<InputManager> {
   using SceneDragStartEvent = EventHandler<void()>;
   using SceneDragEndEvent = EventHandler<void()>;
   using OnUITouchCallBack = EventHandler<void(const UIObjectRef& target)>;
+  using ActionDownCallback = EventHandler<void(ControlAction action)>;
+  using SteerCallback = EventHandler<void(float steer, float deltaTime)>;
 
   static constexpr float kZoomStepLimit = 0.3f;
   static constexpr float kPinchReleaseDelay = 0.15f;  // seconds before a drag may follow a pinch
@@ -133,6 +140,16 @@ class InputManager : public SingletonBase<InputManager> {
 
   // UI touch-move tracking: `h` runs when the finger moves onto a UI object whose name contains
   // `name`. The UI toolkit reports moves through OnUITouchMove while RegisterUITouch is set.
+  void RegisterActionDownHandle(ActionDownCallback h) { onActionDown.Add(std::move(h)); }
+  void UnRegisterActionDownHandle(const ActionDownCallback& h) { onActionDown.Remove(h); }
+  void RegisterSteerHandle(SteerCallback h) { onSteer.Add(std::move(h)); }
+  void UnRegisterSteerHandle(const SteerCallback& h) { onSteer.Remove(h); }
+  // The controls as the source reads them this frame: whether a bound input went down, how far the
+  // bound inputs push it (0..1), and right minus left steering.
+  bool IsActionDown(ControlAction action) const;
+  float ActionValue(ControlAction action) const;
+  float SteerValue() const;
+
   void RegisterUITouchMoveHandle(const std::string& name, OnUITouchCallBack h);
   void UnRegisterUITouchMoveHandle(const std::string& name, const OnUITouchCallBack& h);
   void OnUITouchMove(const UIObjectRef& target, const std::string& targetName);
@@ -161,6 +178,8 @@ class InputManager : public SingletonBase<InputManager> {
   HandlerList<SceneSwipeEvtEvent> swipeEvt;
   HandlerList<SceneTapEvent> tapEvt;
   HandlerList<SceneLongPressEvent> longPressEvt;
+  HandlerList<ActionDownCallback> onActionDown;
+  HandlerList<SteerCallback> onSteer;
   bool isDrap = false;
   bool isPinch = false;
   TouchState touch0;
@@ -180,6 +199,7 @@ class InputManager : public SingletonBase<InputManager> {
   void PollButtons(float deltaTime);
   void PollZoom(float deltaTime);
   void PollKeys();
+  void PollControls(float deltaTime);
   void CancelPinchRelease();
   void ConnectRecognizers();
   void TrackUITouch(const engine::PointerEvent& event);

@@ -67,6 +67,13 @@ class InputSource {
   virtual bool AnyKey() const = 0;
   virtual bool GetKeyDown(int keyCode) const = 0;
   virtual bool GetKey(int keyCode) const = 0;
+
+  // Game controllers, merged over every connected pad; buttons by engine::GamepadButton number (stick
+  // and trigger directions included). A source without pads reads none.
+  virtual bool GetPadButton(int /*button*/) const { return false; }
+  virtual bool GetPadButtonDown(int /*button*/) const { return false; }
+  // How far the button is pushed, 0..1 (a stick direction's travel past the dead zone).
+  virtual float GetPadButtonValue(int /*button*/) const { return 0.0f; }
 };
 
 }  // namespace game

@@ -89,6 +89,12 @@ void MainScene::Subscribe() {
   input.RegisterMouseDownHandle(InputManager::MouseDownCallback(this, &MainScene::OnScreenTouchBegin));
   input.RegisterSceneDragHandle(InputManager::SceneDragEvent(this, &MainScene::OnScreenDrag));
   input.RegisterMouseUpHandle(InputManager::MouseUpCallback(this, &MainScene::OnScreenTouchEnd));
+  input.RegisterActionDownHandle(InputManager::ActionDownCallback(this, &MainScene::OnControlAction));
+  input.RegisterSteerHandle(InputManager::SteerCallback(this, &MainScene::OnSteer));
+  if (Launch* launch = Launch::Singleton()) {
+    launch->RegisterApplicationFocusAct({this, &MainScene::OnApplicationFocus});
+    launch->RegisterApplicationPauseAct({this, &MainScene::OnApplicationPause});
+  }
 }
 
 void MainScene::Unsubscribe() {
@@ -104,6 +110,12 @@ void MainScene::Unsubscribe() {
   input.UnRegisterMouseDownHandle(InputManager::MouseDownCallback(this, &MainScene::OnScreenTouchBegin));
   input.UnRegisterSceneDragHandle(InputManager::SceneDragEvent(this, &MainScene::OnScreenDrag));
   input.UnRegisterMouseUpHandle(InputManager::MouseUpCallback(this, &MainScene::OnScreenTouchEnd));
+  input.UnRegisterActionDownHandle(InputManager::ActionDownCallback(this, &MainScene::OnControlAction));
+  input.UnRegisterSteerHandle(InputManager::SteerCallback(this, &MainScene::OnSteer));
+  if (Launch* launch = Launch::Singleton()) {
+    launch->UnRegisterApplicationFocusAct({this, &MainScene::OnApplicationFocus});
+    launch->UnRegisterApplicationPauseAct({this, &MainScene::OnApplicationPause});
+  }
 }
 
 std::optional<engine::Vector3> MainScene::CameraPara(const Vec3& value) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "game/battle/ControlBindings.h"
 #include "game/core/LogicSceneBase.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Vector2.h"
@@ -63,6 +64,22 @@ class MainScene : public LogicSceneBase {
   void OnScreenDrag(const DragGesture& gesture);
   void OnScreenTouchEnd(int id, const engine::Vector3& pos);
 
+  // Keyboard and gamepad (registered with the input manager while the scene is shown). While the race
+  // waits, the steer controls and confirm (when the top window has no primary button) start it as a
+  // touch would; while it runs, steering drags the steering target as a finger sweeping
+  // kSteerScreensPerSecond of the screen width per second at full push, and pause opens the pause
+  // window (or, on the pause window, continues).
+  void OnControlAction(ControlAction action);
+  void OnSteer(float steer, float deltaTime);
+  static constexpr float kSteerScreensPerSecond = 1.0f;
+  // The pause window over the running race (pause control, the window leaving the foreground);
+  // nothing when the race does not run or is paused already.
+  void PauseRace();
+  // The application leaving the foreground pauses the race (registered with the start-up object
+  // while the scene is shown); coming back leaves the pause window up, the race waits for the player.
+  void OnApplicationFocus(bool focused);
+  void OnApplicationPause(bool paused);
+
   // Starts or resumes the race; does nothing while it runs.
   void PlayGame();
   // Queues the try-out offer for a car of the level the player does not own.
@@ -108,6 +125,10 @@ class MainScene : public LogicSceneBase {
   Loaded TryLoadLevel();
   void Subscribe();
   void Unsubscribe();
+  // The host unless there is none or it died (a host that died this frame goes at its end).
+  CarHost* LiveHost() const;
+  // What a first touch on the road does: the race starts (or resumes) with the host driving.
+  void StartDriving(CarHost& host);
 
   // The slow-motion ramp alone: a new slow motion replaces it without cancelling the death sequence
   // that shares its owner.

@@ -21,22 +21,86 @@ namespace {
 constexpr float kDragUnitsPerScreen = 19.0f;
 constexpr int kAccelerateSound = 1009;
 constexpr int kGameEndSound = 1011;
+// What the HUD's pause button sends the pause window with its open.
+constexpr int kPauseWindowMsg = 2;
+
+}  // namespace
+
+namespace {
+
+bool RaceScreenOnTop(const std::string& top) { return top == "BattleWindow" || top == "MainWindow"; }
 
 }  // namespace
 
 void MainScene::OnScreenTouchBegin(int id, const engine::Vector3& pos) {
   if (InputManager::Singleton().IsTouchUI()) return;
-  const std::string top = UIManager::Singleton().GetTopWindow();
-  if (top != "BattleWindow" && top != "MainWindow") return;
+  if (!RaceScreenOnTop(UIManager::Singleton().GetTopWindow())) return;
   if (id != 0) return;
+  CarHost* h = LiveHost();
+  if (!h) return;
+  lastTouchScreenPoint = engine::Vector2(pos.x, pos.y);
+  StartDriving(*h);
+}
+
+CarHost* MainScene::LiveHost() const {
   // A host that has died this frame is only taken down at its end; it counts as none already.
   CarHost* h = host.Get();
-  if (!h || h->IsDead()) return;
+  return h && !h->IsDead() ? h : nullptr;
+}
+
+void MainScene::StartDriving(CarHost& h) {
   PlayGame();
-  h->drive = true;
-  h->SetIdlingDrive(false);
-  lastTouchScreenPoint = engine::Vector2(pos.x, pos.y);
-  h->SetTargetX(h->transform()->position().x);
+  h.drive = true;
+  h.SetIdlingDrive(false);
+  h.SetTargetX(h.transform()->position().x);
+}
+
+void MainScene::OnControlAction(ControlAction action) {
+  UIManager& ui = UIManager::Singleton();
+  const std::string top = ui.GetTopWindow();
+  switch (action) {
+    case ControlAction::SteerLeft:
+    case ControlAction::SteerRight:
+    case ControlAction::Confirm: {
+      CarHost* h = LiveHost();
+      if (!pause || !h || !RaceScreenOnTop(top)) return;
+      // Confirm belongs to the window's primary button when it has one.
+      if (action == ControlAction::Confirm && ui.GetPrimaryButton(top)) return;
+      StartDriving(*h);
+      return;
+    }
+    case ControlAction::Pause:
+      if (top == "PauseWindow") {
+        ui.CloseWindow("PauseWindow");
+      } else {
+        PauseRace();
+      }
+      return;
+    default:
+      return;
+  }
+}
+
+void MainScene::OnSteer(float steer, float deltaTime) {
+  if (steer == 0.0f || deltaTime <= 0.0f || pause) return;
+  CarHost* h = LiveHost();
+  if (!h || !RaceScreenOnTop(UIManager::Singleton().GetTopWindow())) return;
+  // The sideways travel of a finger sweeping that share of the screen, as OnScreenDrag turns it.
+  h->SetTargetX(h->targetX() + steer * kSteerScreensPerSecond * deltaTime * kDragUnitsPerScreen);
+}
+
+void MainScene::PauseRace() {
+  UIManager& ui = UIManager::Singleton();
+  if (pause || !ui.IsWindowOpen("BattleWindow") || ui.IsWindowOpen("PauseWindow")) return;
+  ui.OpenWindowWithMsg("PauseWindow", UILayer::HUD1, kPauseWindowMsg, std::any());
+}
+
+void MainScene::OnApplicationFocus(bool focused) {
+  if (!focused) PauseRace();
+}
+
+void MainScene::OnApplicationPause(bool paused) {
+  if (paused) PauseRace();
 }
 
 void MainScene::OnScreenDrag(const DragGesture& gesture) {

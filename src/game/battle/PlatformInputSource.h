@@ -25,6 +25,15 @@ class PlatformInputSource : public InputSource {
   bool AnyKey() const override { return state_.anyKey(); }
   bool GetKeyDown(int keyCode) const override;
   bool GetKey(int keyCode) const override;
+  bool GetPadButton(int button) const override {
+    return state_.GetPadButton(static_cast<engine::GamepadButton>(button));
+  }
+  bool GetPadButtonDown(int button) const override {
+    return state_.GetPadButtonDown(static_cast<engine::GamepadButton>(button));
+  }
+  float GetPadButtonValue(int button) const override {
+    return state_.GetPadButtonValue(static_cast<engine::GamepadButton>(button));
+  }
 
  private:
   const engine::InputState& state_;

@@ -18,6 +18,7 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/UIManagerExtension.h"
 #include "platform/app/Application.h"
+#include "platform/app/WindowControls.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -150,6 +151,8 @@ bool Launch::RunStartUp() {
   }
   // 15-16: input and the click sound of every button.
   InputManager::Singleton().Init();
+  InputManager::Singleton().RegisterActionDownHandle(
+      InputManager::ActionDownCallback(this, &Launch::OnControlAction));
   UIManager::SetGlobalButtonAudio(ResHelper::GetSoundClip(1008));
   // 17: the day roll-over. The new day number and the reset it calls for go in one group: a save
   // that had the one without the other would never reset that day's counters.
@@ -176,6 +179,11 @@ void Launch::ShowSaveFailure() {
   if (!failure) return;
   const bool full = *failure == engine::PreferenceStore::WriteFailure::DiskFull;
   UIManagerExtension::ShowTip(UIManager::Singleton(), full ? kTipSaveDiskFull : kTipSaveCannotWrite);
+}
+
+void Launch::OnControlAction(ControlAction action) {
+  if (action == ControlAction::Fullscreen) engine::WindowControls::ToggleFullscreen();
+  if (action == ControlAction::FrameOverlay) engine::WindowControls::ToggleFrameOverlay();
 }
 
 void Launch::OnApplicationPause(bool paused) {
@@ -209,6 +217,8 @@ void Launch::CheckOffline() {
 }
 
 void Launch::OnDestroy() {
+  InputManager::Singleton().UnRegisterActionDownHandle(
+      InputManager::ActionDownCallback(this, &Launch::OnControlAction));
   if (g_instance.Get() == this) g_instance.Reset();
 }
 

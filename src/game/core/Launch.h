@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/battle/ControlBindings.h"
 #include "game/core/EventHandler.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
@@ -94,6 +95,8 @@ class Launch : public engine::Component {
   // The update directory's data.bytes when it loads whole, else the packaged one. False when there
   // is no table file at all.
   static bool LoadTables();
+  // The window's own controls: full screen and the frame overlay.
+  void OnControlAction(ControlAction action);
   static void LogLogin();
   // Tells the player once when progress stopped reaching the disk.
   static void ShowSaveFailure();

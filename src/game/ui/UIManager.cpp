@@ -64,7 +64,8 @@ void UIManager::Init() {
   EventDispatcher::Singleton().AddListener(EventID::WindowOpenAnimationCmp, this, &UIManager::OnNewWinEvent);
   EventDispatcher::Singleton().AddListener(EventID::WindowClose, this, &UIManager::OnNewWinEvent);
   // 5. The back key, and whether touches land on the UI.
-  InputManager::Singleton().RegisterKeyDownHandle(InputManager::KeyDownCallback(this, &UIManager::OnKeyDown));
+  InputManager::Singleton().RegisterActionDownHandle(
+      InputManager::ActionDownCallback(this, &UIManager::OnControlAction));
   InputManager::Singleton().SetTouchUIProbe([] { return UIStage::Instance().IsTouchUI(); });
   // Scene changes close their windows through the manager.
   LogicSceneManager::SetCloseWindowHook([](const std::string& name, bool notTriggerTopWinEvent) {
@@ -332,11 +333,38 @@ bool UIManager::IsTouchUI() const { return UIStage::Instance().IsTouchUI(); }
 
 bool UIManager::IsNull(const UIObject* obj) { return obj == nullptr || obj->IsDisposed(); }
 
-void UIManager::OnKeyDown(int keyCode) {
-  if (keyCode != kEscapeKeyCode) return;
+namespace {
+
+engine::ui::UIButton* FindPrimary(const UIComponent& parent) {
+  for (const auto& child : parent.children()) {
+    if (auto* button = dynamic_cast<engine::ui::UIButton*>(child.get()); button && button->primary())
+      return button;
+    if (const auto* component = dynamic_cast<const UIComponent*>(child.get()))
+      if (auto* found = FindPrimary(*component)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+engine::ui::UIButton* UIManager::GetPrimaryButton(std::string_view name) const {
+  if (!IsWindowOpen(name)) return nullptr;
+  const BaseWindow* window = GetWindow(name);
+  const UIComponent* pane = window ? window->contentPane() : nullptr;
+  engine::ui::UIButton* button = pane ? FindPrimary(*pane) : nullptr;
+  if (!button || !button->IsShownInHierarchy() || !button->touchable() || button->grayed()) return nullptr;
+  return button;
+}
+
+void UIManager::OnControlAction(ControlAction action) {
+  if (action != ControlAction::Back && action != ControlAction::Confirm) return;
   const std::string top = GetTopWindow();
   if (top.empty() || !IsWindowOpenAnimationCmp(top)) return;
-  if (BaseWindow* window = GetWindow(top)) window->OnSystemBackKey();
+  if (action == ControlAction::Back) {
+    if (BaseWindow* window = GetWindow(top)) window->OnSystemBackKey();
+  } else if (engine::ui::UIButton* button = GetPrimaryButton(top)) {
+    button->FireClick();
+  }
 }
 
 void UIManager::Update() {
@@ -351,8 +379,8 @@ void UIManager::Reset() {
     EventDispatcher::Singleton().RemoveListener(EventID::WindowOpenAnimationCmp, this,
                                                 &UIManager::OnNewWinEvent);
     EventDispatcher::Singleton().RemoveListener(EventID::WindowClose, this, &UIManager::OnNewWinEvent);
-    InputManager::Singleton().UnRegisterKeyDownHandle(
-        InputManager::KeyDownCallback(this, &UIManager::OnKeyDown));
+    InputManager::Singleton().UnRegisterActionDownHandle(
+        InputManager::ActionDownCallback(this, &UIManager::OnControlAction));
   }
   for (const auto& [url, extension] : extensions_) {
     engine::ui::UIObjectFactory::RemoveCreationCallback(extension.callbackId);

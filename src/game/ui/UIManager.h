@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/battle/ControlBindings.h"
 #include "game/core/EventListener.h"
 #include "game/core/SingletonBase.h"
 #include "game/core/TypeName.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/UITypes.h"
 
 namespace engine::ui {
+class UIButton;
 class UIController;
 class UIObject;
 }  // namespace engine::ui
@@ -57,8 +59,6 @@ class UIManager : public SingletonBase<UIManager>, public EventListener {
 
   static constexpr const char* kLanguageKey = "curLanguage";
   static constexpr int ProcessNewWinEventDelayFrameCount = 1;
-  // The device back button arrives as the escape key.
-  static constexpr int kEscapeKeyCode = 27;
   static constexpr const char* kTopSafeAreaBar = "topNotSafeAreaGraph";
   static constexpr const char* kBottomSafeAreaBar = "bottomNotSafeAreaGraph";
   static constexpr const char* kAlwaysOnTopShader = "ImageAlwaysOnTop";
@@ -178,6 +178,9 @@ class UIManager : public SingletonBase<UIManager>, public EventListener {
   engine::ui::UIComponent* GetLayerRoot(UILayer layer) const;
   bool CanOprScene() const;
   bool IsTouchUI() const;
+  // The window's primary button (marked "primary" in its package) while it can be pressed: shown,
+  // touchable, not grayed; null otherwise or for a window that is not open.
+  engine::ui::UIButton* GetPrimaryButton(std::string_view name) const;
   static bool IsNull(const engine::ui::UIObject* obj);
   const WindowInfo* FindWindowInfo(std::string_view name) const;
   const std::deque<WindowInfo>& windowInfos() const { return winInfos; }
@@ -219,7 +222,9 @@ class UIManager : public SingletonBase<UIManager>, public EventListener {
   void ApplyTextDirection();
   void BuildLayers();
   void OnNewWinEvent() { ForceUpdateWinEvent(); }
-  void OnKeyDown(int keyCode);
+  // The keyboard's and the pad's controls: back goes to the top window's back, confirm clicks its
+  // primary button; both wait for the window's open animation.
+  void OnControlAction(ControlAction action);
   void NotifyTopWindow(const WindowInfo& changed);
   void RaiseWindowEvent(int eventId, int hudEventId, const std::string& name, UILayer layer);
   bool IsTopCandidate(const engine::ui::UIObject* child) const;

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/app/Application.h"
+#include "platform/app/WindowControls.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -60,12 +61,9 @@ void WindowDriver::HandleEvent(const SDL_Event& event) {
     Application::Quit();
     return;
   }
-  // The renderer's own keys: F3 shows the frame-time overlay, F4 switches the graphics quality.
+  // The renderer's own key: F4 switches the graphics quality. (The frame overlay and full screen are
+  // controls of the game's bindings, asked for through WindowControls.)
   if (event.type == SDL_KEYDOWN && !event.key.repeat) {
-    if (event.key.keysym.sym == SDLK_F3 && renderer_) {
-      renderer_->SetOverlayVisible(!renderer_->overlayVisible());
-      return;
-    }
     if (event.key.keysym.sym == SDLK_F4) {
       GraphicsQuality::Toggle();
       return;
@@ -98,6 +96,16 @@ void WindowDriver::HandleEvent(const SDL_Event& event) {
     default:
       break;
   }
+}
+
+void WindowDriver::ApplyWindowControls() {
+  bool fullscreen = false;
+  if (WindowControls::TakeFullscreenRequest(fullscreen) &&
+      SDL_SetWindowFullscreen(AsWindow(window_), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Errorf("full screen {}: {}", fullscreen ? "on" : "off", SDL_GetError());
+    WindowControls::ReportFullscreen(!fullscreen);
+  }
+  if (renderer_) renderer_->SetOverlayVisible(WindowControls::frameOverlayVisible());
 }
 
 bool WindowDriver::Run() {
@@ -137,6 +145,7 @@ bool WindowDriver::Run() {
     return false;
   }
   window_ = window;
+  WindowControls::ReportFullscreen(options_.fullscreen);
   SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
 
   auto renderer = std::make_unique<GlRenderer>();
@@ -172,6 +181,7 @@ bool WindowDriver::Run() {
   while (running) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(event);
+    ApplyWindowControls();
     const Uint64 now = SDL_GetPerformanceCounter();
     const double measured = Seconds(now - last);
     last = now;

@@ -49,6 +49,8 @@ class WindowDriver {
  private:
   // One event of the pump: quit, the renderer's keys, input, window changes.
   void HandleEvent(const SDL_Event& event);
+  // Full screen and the frame overlay as the game last asked for them.
+  void ApplyWindowControls();
 
   WindowOptions options_;
   int framesRun_ = 0;

@@ -24,6 +24,10 @@ class UIButton : public UIComponent {
   // Plays the click sound on click (default on).
   bool soundEnabled() const { return soundEnabled_; }
   void SetSoundEnabled(bool e) { soundEnabled_ = e; }
+  // The window's primary action (the package marks it): what the keyboard's and the pad's confirm
+  // presses.
+  bool primary() const { return primary_; }
+  void SetPrimary(bool p) { primary_ = p; }
   // Controller (of the parent) and page selected on click; empty for none.
   void SetRelatedController(std::string controller, std::string page);
   const std::string& relatedController() const { return relatedController_; }
@@ -45,7 +49,7 @@ class UIButton : public UIComponent {
   void SetPressed(bool pressed);
 
   std::string title_, icon_, relatedController_, relatedPage_;
-  bool soundEnabled_ = true, selected_ = false;
+  bool soundEnabled_ = true, selected_ = false, primary_ = false;
 };
 
 }  // namespace engine::ui

@@ -107,6 +107,7 @@ void ApplyProps(UIObject& o, const UIKindProps& p) {
     if (p.icon) b->SetIcon(*p.icon);
     if (p.controller && p.page) b->SetRelatedController(*p.controller, *p.page);
     if (p.sound) b->SetSoundEnabled(*p.sound);
+    if (p.primary) b->SetPrimary(*p.primary);
   }
   if (auto* pb = dynamic_cast<UIProgressBar*>(&o)) {
     if (p.min) pb->SetMin(*p.min);

@@ -156,6 +156,7 @@ class Reader {
     String(o, "controller", base, p.controller);
     String(o, "page", base, p.page);
     Bool(o, "sound", base, p.sound);
+    Bool(o, "primary", base, p.primary);
     Number(o, "value", base, p.value);
     Number(o, "max", base, p.max);
     Number(o, "min", base, p.min);

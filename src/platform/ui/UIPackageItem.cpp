@@ -14,7 +14,7 @@ void UIKindProps::Merge(const UIKindProps& o) {
   take(fillOrigin, o.fillOrigin), take(fillClockwise, o.fillClockwise);
   take(url, o.url), take(loaderAutoSize, o.loaderAutoSize), take(fill, o.fill);
   take(title, o.title), take(icon, o.icon), take(controller, o.controller), take(page, o.page),
-      take(sound, o.sound);
+      take(sound, o.sound), take(primary, o.primary);
   take(value, o.value), take(max, o.max), take(min, o.min), take(titleType, o.titleType);
   take(items, o.items), take(values, o.values), take(selectedIndex, o.selectedIndex);
   take(visibleItemCount, o.visibleItemCount);

@@ -33,7 +33,7 @@ struct UIKindProps {
   std::optional<LoaderFillType> fill;
   // button
   std::optional<std::string> title, icon, controller, page;
-  std::optional<bool> sound;
+  std::optional<bool> sound, primary;
   // progress
   std::optional<float> value, max, min;
   std::optional<ProgressTitleType> titleType;

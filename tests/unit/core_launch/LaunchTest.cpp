@@ -303,7 +303,7 @@ TEST_F(LaunchTest, HandlerListsAddAndRemoveByObjectAndMethod) {
   Listener a;
   Listener b;
   size_t initial = launch->applicationFocus.size();
-  EXPECT_EQ(initial, 1u);  // the no-op member
+  EXPECT_EQ(initial, 2u);  // the no-op member and the battle scene (it pauses the race)
 
   launch->UnRegisterApplicationFocusAct({&a, &Listener::OnFocus});  // never registered
   EXPECT_EQ(launch->applicationFocus.size(), initial);

@@ -241,15 +241,15 @@ TEST_F(WindowsTest, BackKeyWaitsForTheOpenAnimation) {
   Probe("A", "Bounce");
   ui().OpenWindow("A", UILayer::Popup, false);
   auto& input = InputManager::Singleton();
-  input.onKeyDown.Invoke(UIManager::kEscapeKeyCode);
+  input.onActionDown.Invoke(ControlAction::Back);
   Frames(10);
-  input.onKeyDown.Invoke(UIManager::kEscapeKeyCode);
+  input.onActionDown.Invoke(ControlAction::Back);
   EXPECT_FALSE(ui().IsWindowOpenAnimationCmp("A"));
   Frames(30);
   ASSERT_TRUE(ui().IsWindowOpenAnimationCmp("A"));
   Take();
-  input.onKeyDown.Invoke(13);  // other keys do nothing
-  input.onKeyDown.Invoke(UIManager::kEscapeKeyCode);
+  input.onActionDown.Invoke(ControlAction::Pause);  // other controls do nothing here
+  input.onActionDown.Invoke(ControlAction::Back);
   EXPECT_EQ(Take(), (std::vector<std::string>{"A:back"}));
 }
 

@@ -70,9 +70,11 @@ void BattleWindow::OnInit() {
     engine::Log::Error("BattleWindow: no pause button in the package item");
     return;
   }
-  uis.pauseBtn->onClick().Add([](engine::ui::EventContext&) {
-    UIManager::Singleton().OpenWindowWithMsg("PauseWindow", UILayer::HUD1, kPauseMsg, std::any());
-  });
+  uis.pauseBtn->onClick().Add([](engine::ui::EventContext&) { OpenPause(); });
+}
+
+void BattleWindow::OpenPause() {
+  UIManager::Singleton().OpenWindowWithMsg("PauseWindow", UILayer::HUD1, kPauseMsg, std::any());
 }
 
 void BattleWindow::OnShown() {

@@ -44,6 +44,9 @@ class BattleWindow : public BoundWindow<Main_BattleWindowUis> {
   void OnHide() override;
   void OnClose() override {}
   void HandleMessage(int msgId, const std::any& para) override;
+  // The back control pauses, as the pause button does.
+  void OnSystemBackKey() override { OpenPause(); }
+  static void OpenPause();
 
   void RefreshRank();
   void RefreshMileage();
