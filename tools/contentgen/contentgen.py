@@ -205,6 +205,7 @@ SOUNDS = [
     (1010, "Sounds/energy", 0.0, 0.7, False, "energy pickup"),
     (1011, "Sounds/finish", 0.2, 1.0, False, "level ends"),
     (1012, "Sounds/land", 0.0, 0.6, False, "player's car lands"),
+    (1013, "Sounds/engine", 0.0, 0.35, True, "player's car engine, pitched with its speed"),
     (1015, "Sounds/transform", 0.0, 0.9, False, "car <-> robot"),
     (1101, "Sounds/weapon_mg", 0.0, 0.5, False, "machine gun shot"),
     (1102, "Sounds/weapon_rocket", 0.0, 0.7, False, "rocket launch"),

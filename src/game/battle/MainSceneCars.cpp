@@ -10,6 +10,7 @@
 #include "game/res/ResHelper.h"
 #include "game/vehicles/CarAI.h"
 #include "game/vehicles/CarHost.h"
+#include "game/vehicles/HostEngineSound.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -60,6 +61,7 @@ engine::Handle<CarHost> MainScene::CreateHost(const CarBean& cfg, bool fullLevel
   car->Init();
   car->defaultTireEffectName = defaultTireEffectName;
   car->enableEffectZone = true;
+  go->AddComponent<HostEngineSound>();
   return car;
 }
 

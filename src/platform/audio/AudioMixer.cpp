@@ -233,6 +233,17 @@ void AudioMixer::Step(float* out, int frames) {
     const double end = static_cast<double>(total);
     const float g = v.volume * groups_[static_cast<int>(v.group)] * gain;
     const double step = v.pitch;
+    if (!out) {
+      // The silent device only keeps time.
+      v.frame += step * frames;
+      if (v.frame >= end) {
+        if (v.loop)
+          v.frame = std::fmod(v.frame, end);
+        else
+          v.active = false;
+      }
+      continue;
+    }
     for (int i = 0; i < frames; ++i) {
       if (v.frame >= end) {
         if (!v.loop) {
@@ -241,16 +252,14 @@ void AudioMixer::Step(float* out, int frames) {
         }
         v.frame = std::fmod(v.frame, end);
       }
-      if (out) {
-        // Between two source frames when the pitch is not 1; the frame after the last is the first
-        // again for a loop and the last itself otherwise.
-        const size_t a = static_cast<size_t>(v.frame);
-        const size_t b = a + 1 < total ? a + 1 : (v.loop ? 0 : a);
-        const float t = static_cast<float>(v.frame - static_cast<double>(a));
-        out[i * kChannels] += (src[a * kChannels] + (src[b * kChannels] - src[a * kChannels]) * t) * g;
-        out[i * kChannels + 1] +=
-            (src[a * kChannels + 1] + (src[b * kChannels + 1] - src[a * kChannels + 1]) * t) * g;
-      }
+      // Between two source frames when the pitch is not 1; the frame after the last is the first
+      // again for a loop and the last itself otherwise.
+      const size_t a = static_cast<size_t>(v.frame);
+      const size_t b = a + 1 < total ? a + 1 : (v.loop ? 0 : a);
+      const float t = static_cast<float>(v.frame - static_cast<double>(a));
+      out[i * kChannels] += (src[a * kChannels] + (src[b * kChannels] - src[a * kChannels]) * t) * g;
+      out[i * kChannels + 1] +=
+          (src[a * kChannels + 1] + (src[b * kChannels + 1] - src[a * kChannels + 1]) * t) * g;
       v.frame += step;
     }
     if (v.active && !v.loop && v.frame >= end) v.active = false;

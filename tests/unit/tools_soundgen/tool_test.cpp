@@ -127,7 +127,8 @@ TEST(ShippedSoundsTest, EveryTableClipIsBuiltAndSound) {
     bool loop = row.at("IsLoop").get<bool>();
     EXPECT_EQ(recipe.recipe->loop, loop);
     if (loop) {
-      EXPECT_GE(info->lengthSeconds, 8.0f);
+      // Music loops are whole phrases; other loops (the engine) are short steady textures.
+      EXPECT_GE(info->lengthSeconds, name.starts_with("bgm_") ? 8.0f : 0.5f);
       EXPECT_LE(info->lengthSeconds, 16.0f);
     }
     if (name == "click") EXPECT_LE(info->lengthSeconds, 0.06f);
