@@ -308,6 +308,10 @@ class MetaTest : public testsession::SessionTest {
     engine::ui::UIController* ctrl = c ? c->GetController(controller) : nullptr;
     return ctrl ? ctrl->selectedPage() : "<none>";
   }
+  static engine::ui::UIObject* ChildOf(engine::ui::UIObject* o, std::string_view child) {
+    auto* c = dynamic_cast<engine::ui::UIComponent*>(o);
+    return c ? c->GetChild(child) : nullptr;
+  }
   static std::string ChildText(engine::ui::UIObject* o, std::string_view child) {
     auto* c = dynamic_cast<engine::ui::UIComponent*>(o);
     engine::ui::UIObject* t = c ? c->GetChild(child) : nullptr;

@@ -8,7 +8,6 @@
 #include "game/core/EventID.h"
 #include "game/data/GameDataManager.h"
 #include "game/screens/meta/MetaUi.h"
-#include "game/screens/meta/SaveGroup.h"
 #include "game/services/AdSceneId.h"
 #include "game/services/RewardedVideo.h"
 #include "game/services/ScreenEvents.h"
@@ -148,7 +147,7 @@ void CarComponentWindow::UpgradeWithCoins(int weaponId) {
     return;
   }
   {
-    SaveGroup purchase;
+    Archive::Group purchase;
     Archive::SetPlayerWeaponUpgrade(car.id(), weaponId);
     Archive::SubCoin(cost);
   }
@@ -169,7 +168,7 @@ void CarComponentWindow::UpgradeWithVideo(int weaponId) {
             static_cast<int>(weapon->levelIds().size()) - 1)
           return;
         {
-          SaveGroup upgrade;
+          Archive::Group upgrade;
           Archive::SetPlayerWeaponUpgrade(car->id(), weaponId);
         }
         if (!alive.expired()) refresh(false);

@@ -8,7 +8,6 @@
 #include "game/data/GameDataManager.h"
 #include "game/data/TableExtension.h"
 #include "game/screens/meta/CarsPage.h"
-#include "game/screens/meta/SaveGroup.h"
 #include "game/services/AdSceneId.h"
 #include "game/services/RewardedVideo.h"
 #include "game/services/ScreenEvents.h"
@@ -38,7 +37,7 @@ void CarsPage::baoYang() {
     return;
   }
   {
-    SaveGroup purchase;
+    Archive::Group purchase;
     Archive::AddCarLevel(car.id());
     Archive::SubCoin(cost);
   }
@@ -68,7 +67,7 @@ void CarsPage::bigBaoYangDirect() {
   const CarBean& car = *curCarCfg;
   if (Archive::GetCarLevel(car.id()) + 1 >= static_cast<int>(car.attribute().size())) return;
   {
-    SaveGroup service;
+    Archive::Group service;
     Archive::AddCarLevel(car.id());
   }
   PlayLevelUpEffect();
@@ -91,7 +90,7 @@ void CarsPage::gailiang() {
     return;
   }
   {
-    SaveGroup purchase;
+    Archive::Group purchase;
     Archive::SubItemCount(car.suiPianId(), cost);
     Archive::AddCarGaiLiangLevel(car.id());
   }
@@ -107,7 +106,7 @@ void CarsPage::hecheng() {
   const int cost = car.unlockSuiPianCount();
   if (Archive::HaveCar(car.id()) || Archive::GetItemCount(car.suiPianId()) < cost) return;
   {
-    SaveGroup purchase;
+    Archive::Group purchase;
     Archive::SubItemCount(car.suiPianId(), cost);
     Archive::GetCar(car.id());
   }
@@ -124,7 +123,7 @@ void CarsPage::BuyWithDiamonds(int value) {
     return;
   }
   {
-    SaveGroup purchase;
+    Archive::Group purchase;
     Archive::GetCar(car.id());
     Archive::SubDiamond(value);
   }
@@ -143,7 +142,7 @@ void CarsPage::UnlockByVideo(int watchedWhenDrawn, int needed) {
         if (Archive::HaveCar(id)) return;
         bool unlocked = false;
         {
-          SaveGroup progress;
+          Archive::Group progress;
           Archive::AddCarUnlockAdCount(id);
           if (Archive::GetCarUnlockAdCount(id) >= needed) {
             Archive::GetCar(id);

@@ -13,7 +13,7 @@
 #include "game/data/TableExtension.h"
 #include "game/screens/meta/MetaUi.h"
 #include "game/screens/meta/RedPointDataFilter.h"
-#include "game/screens/meta/SaveGroup.h"
+#include "game/screens/meta/SignWindow.h"
 #include "game/services/AdSceneId.h"
 #include "game/services/RewardedVideo.h"
 #include "game/ui/UIManager.h"
@@ -41,7 +41,7 @@ void MainBattlePage::OnInit() {
 
   UIManager& ui = UIManager::Singleton();
   metaui::SetClick(uis.duanweiBtn, [&ui] { ui.OpenWindow("DuanWeiWindow", UILayer::HUD1, false); });
-  metaui::SetClick(uis.signBtn, [&ui] { ui.OpenWindow("SignWindow", UILayer::HUD1, false); });
+  metaui::SetClick(uis.signBtn, [&ui] { ui.OpenWindow<SignWindow>(UILayer::HUD1, false); });
   metaui::SetClick(uis.baoxiangBtn, [this] { onBaoXiang(); });
   metaui::SetClick(uis.watchAdRewardBtn,
                    [&ui] { ui.OpenWindow("WatchAdRewardWindow", UILayer::HUD1, false); });
@@ -197,17 +197,9 @@ void MainBattlePage::onBaoXiang() {
           if (!Archive::IsBaoXiangTimeEnd()) return;  // opened meanwhile
           const AnythingBean* row = GameDataManager::Instance().AnythingContainer.GetBean(kChestRewardsRow);
           if (!row) return;
-          std::vector<int> pool = row->intArray();
-          std::vector<RewardItemBean> rewards;
-          const int draws = std::min<int>(row->intValue(), static_cast<int>(pool.size()));
-          for (int i = 0; i < draws; ++i) {
-            const int pick = engine::Random::Range(0, static_cast<int>(pool.size()));
-            if (const RewardItemBean* bean =
-                    GameDataManager::Instance().RewardItemContainer.GetBean(pool[static_cast<size_t>(pick)]))
-              rewards.push_back(*bean);
-            pool.erase(pool.begin() + pick);
-          }
-          SaveGroup paid;
+          const std::vector<RewardItemBean> rewards =
+              metaui::RewardRows(metaui::DrawDistinct(row->intArray(), row->intValue()));
+          Archive::Group paid;
           Archive::ResetBaoXiangEndTime();
           UIManagerExtension::ShowRewardsUseBaoXiang(UIManager::Singleton(), rewards, "home_box", nullptr);
         } else {

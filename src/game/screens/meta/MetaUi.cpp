@@ -5,6 +5,7 @@
 #include "game/data/GameDataManager.h"
 #include "game/ui/UIManagerExtension.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/ui/UIComponent.h"
 #include "platform/ui/UIController.h"
 #include "platform/ui/UILoader.h"
@@ -30,6 +31,12 @@ void SetVisible(engine::ui::UIObject* object, bool visible) {
 
 void SetChildVisible(engine::ui::UIObject* parent, std::string_view name, bool visible) {
   SetVisible(Child(parent, name), visible);
+}
+
+void SetEnabled(engine::ui::UIObject* object, bool enabled) {
+  if (!object) return;
+  object->SetGrayed(!enabled);
+  object->SetTouchable(enabled);
 }
 
 void SetIcon(engine::ui::UIObject* loader, std::string_view itemName) {
@@ -67,6 +74,24 @@ void ClearClick(engine::ui::UIObject* object) {
 }
 
 std::string Text(int id) { return TableExtension::GetLanguageText(UIManager::Singleton(), id); }
+
+std::vector<RewardItemBean> RewardRows(const std::vector<int>& ids) {
+  std::vector<RewardItemBean> rows;
+  for (int id : ids)
+    if (const RewardItemBean* row = GameDataManager::Instance().RewardItemContainer.GetBean(id))
+      rows.push_back(*row);
+  return rows;
+}
+
+std::vector<int> DrawDistinct(std::vector<int> pool, int n) {
+  std::vector<int> picked;
+  for (int i = 0; i < n && !pool.empty(); ++i) {
+    const int at = engine::Random::Range(0, static_cast<int>(pool.size()));
+    picked.push_back(pool[static_cast<size_t>(at)]);
+    pool.erase(pool.begin() + at);
+  }
+  return picked;
+}
 
 namespace {
 const AnythingBean* TuningRow(int row) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/data/RewardTables.h"
 #include "game/data/TableExtension.h"
 #include "game/ui/UIManager.h"
 
@@ -28,6 +29,8 @@ void SetText(engine::ui::UIObject* object, std::string_view text);
 void SetChildText(engine::ui::UIObject* parent, std::string_view name, std::string_view text);
 void SetVisible(engine::ui::UIObject* object, bool visible);
 void SetChildVisible(engine::ui::UIObject* parent, std::string_view name, bool visible);
+// Enabled: takes touches and looks normal; disabled: greyed and ignores taps.
+void SetEnabled(engine::ui::UIObject* object, bool enabled);
 // Shows item `itemName` of package "Main" in the loader; an unknown item is logged and clears it.
 void SetIcon(engine::ui::UIObject* loader, std::string_view itemName);
 void SetChildIcon(engine::ui::UIObject* parent, std::string_view name, std::string_view itemName);
@@ -45,6 +48,12 @@ template <class... Args>
 std::string Format(int id, const Args&... args) {
   return TableExtension::GetLanguageTextFormat(UIManager::Singleton(), id, args...);
 }
+
+// The reward rows of these ids, in order; ids without a row are left out.
+std::vector<RewardItemBean> RewardRows(const std::vector<int>& ids);
+
+// Up to n distinct entries of the pool, each drawn uniformly from what is left.
+std::vector<int> DrawDistinct(std::vector<int> pool, int n);
 
 // Tuning-table values; 0 / empty (logged once per row) when the row is missing.
 int TuningInt(int row);
