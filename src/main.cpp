@@ -38,6 +38,21 @@
 
 namespace {
 
+// The page of --open-url, with its news in the log.
+class DebugPage : public game::UWebView {
+ protected:
+  void OnStart(const std::string& url) override {
+    engine::Log::Info("web view: loading " + engine::LoggableUrl(url));
+  }
+  void OnLoaded(const std::string& url) override {
+    engine::Log::Info("web view: loaded " + engine::LoggableUrl(url));
+  }
+  void OnError(const std::string& message) override { engine::Log::Error("web view: " + message); }
+  void OnCall(const std::string& message) override {
+    engine::Log::Info("web view: the page says " + message);
+  }
+};
+
 double CpuSeconds() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -98,7 +113,7 @@ int main(int argc, char** argv) {
                                      [&debugPage, url = options.openUrl](float) {
                                        game::Launch* launch = game::Launch::Singleton();
                                        if (debugPage || !launch || !launch->isInitCmp) return;
-                                       debugPage = std::make_unique<game::UWebView>();
+                                       debugPage = std::make_unique<DebugPage>();
                                        debugPage->Load(url);
                                      });
   }

@@ -24,6 +24,7 @@ Routes (GET unless said):
 """
 import argparse
 import json
+import mimetypes
 import os
 import ssl
 import subprocess
@@ -150,8 +151,9 @@ class Handler(BaseHTTPRequestHandler):
             full = os.path.realpath(os.path.join(self.root, name))
             if not full.startswith(os.path.realpath(self.root) + os.sep) or not os.path.isfile(full):
                 return self.answer(404)
+            kind = mimetypes.guess_type(full)[0] or "application/json"
             with open(full, "rb") as f:
-                return self.answer(200, f.read(), [("Content-Type", "application/json")])
+                return self.answer(200, f.read(), [("Content-Type", kind)])
         if path == "/silent":
             time.sleep(60)
             self.close_connection = True

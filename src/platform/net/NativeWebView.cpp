@@ -55,7 +55,10 @@ std::unique_ptr<NativeWebView> NativeWebView::CreateBrowserView(WebViewCallbacks
 std::unique_ptr<NativeWebView> NativeWebView::Create(const WebViewOptions& options,
                                                      WebViewCallbacks callbacks) {
   if (TheFactory()) return TheFactory()(options, std::move(callbacks));
-  if (auto helper = WebViewProcess::Start(options, callbacks)) return helper;
+  if (auto helper = WebViewProcess::Start(options, callbacks)) {
+    Log::Info("web view: pages show in the embedded view (roadbrawl-webview)");
+    return helper;
+  }
   Log::Info("web view: no embedded view here; pages open in the system browser");
   return CreateBrowserView(std::move(callbacks));
 }
