@@ -19,6 +19,7 @@
 #include "platform/core/Mathf.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 #include "platform/tween/Tweens.h"
 
@@ -192,6 +193,7 @@ void Car::Init() {
   _hp = _maxHP;
   roadMask = Utils::NameToLayer({"Road", "Acceleration"});
   accelerationMask = Utils::NameToLayer({"Acceleration"});
+  sideMask_ = Utils::NameToLayer({"CarBody", "Boundary", "Acceleration", "Obstacle", "AirWall"});
   if (engine::Rigidbody* rb = body()) {
     rb->SetCenterOfMass({0, 0, 0});
     rb->SetConstraints(engine::RigidbodyConstraints::FreezeRotationY);
@@ -298,12 +300,7 @@ void Car::HorizontalMove(float dt) {
   minHorizontalOffsetFactor = Mathf::Lerp(minHorizontalOffsetFactor, drive ? 16.0f : 0.0f, dt);
   const float s = drive ? std::max(v.z, minHorizontalOffsetFactor) : v.z;
   float vx = s * ClampTargetX(dt);
-  // The sideways speed may drop at once but grows by at most kMaxSteerAcceleration x dt: a wall or a
-  // car that stopped the sideways motion is pressed with the grip of a tyre, not hit anew every frame
-  // at full speed (which rolls the body over the obstacle and, against a wall, brakes the car dead).
-  const float kept = v.x * vx > 0 ? std::fabs(v.x) : 0.0f;
-  const float most = kept + kMaxSteerAcceleration * dt;
-  vx = std::clamp(vx, -most, most);
+  vx = GuardSideways(vx, v.x, dt);
   if (std::fabs(vx) < 0.01f) vx = 0;
   SetVelocity({vx, v.y, v.z});
   const float yaw = attribute ? attribute->yawSensitivity() : 0.0f;
@@ -312,6 +309,26 @@ void Car::HorizontalMove(float dt) {
     carTruck->SetLocalRotation(engine::Quaternion::Slerp(carTruck->localRotation(), target, 25 * dt));
     if (bianshenFadeObj) bianshenFadeObj->transform()->SetLocalRotation(carTruck->localRotation());
   }
+}
+
+// Re-imposed in full every frame, a sideways speed into a wall or a car rolls the body over it or,
+// against a wall, brakes the car dead; fast enough, it goes through a thin wall in one physics step.
+float Car::GuardSideways(float vx, float currentVx, float dt) {
+  if (std::fabs(vx) < kFreeSidewaysSpeed) return vx;
+  const float dir = vx > 0 ? 1.0f : -1.0f;
+  float most = std::fabs(vx);
+  if (dir > 0 ? blockedRight() : blockedLeft()) {
+    const float kept = currentVx * dir > 0 ? std::fabs(currentVx) : 0.0f;
+    most = std::min(most, kept + kMaxSteerAcceleration * dt);
+  }
+  engine::RaycastHit hit;
+  const engine::Vector3 half{0.05f, 0.5f, boxCastSize.z};
+  const float reach = boxCastSize.x + std::fabs(vx) * kSideApproachTime;
+  if (sideMask_ != 0 && BoxCast(engine::Vector3::right * dir, half, hit, reach, sideMask_)) {
+    const float gap = std::max(0.0f, hit.distance - boxCastSize.x);
+    most = std::min(most, kSideImpactSpeed + gap / kSideApproachTime);
+  }
+  return std::clamp(vx, -most, most);
 }
 
 float Car::ClampTargetX(float dt) {
@@ -425,6 +442,22 @@ void Car::OnOutControlEnter(float time) {
 }
 
 // ---------------------------------------------------------------- every physics step
+
+void Car::OnCollisionEnter(const engine::Collision& collision) { NoteSideContacts(collision); }
+void Car::OnCollisionStay(const engine::Collision& collision) { NoteSideContacts(collision); }
+
+void Car::NoteSideContacts(const engine::Collision& collision) {
+  if (!collision.collider || collision.collider->isTrigger()) return;
+  // Normals point from the other collider towards this car: a wall on the right pushes to the left.
+  const float now = engine::Time::time();
+  for (const engine::ContactPoint& c : collision.contacts) {
+    if (c.normal.x <= -kSideContactNormal) rightContactTime_ = now;
+    if (c.normal.x >= kSideContactNormal) leftContactTime_ = now;
+  }
+}
+
+bool Car::blockedLeft() const { return engine::Time::time() - leftContactTime_ < kSideContactMemory; }
+bool Car::blockedRight() const { return engine::Time::time() - rightContactTime_ < kSideContactMemory; }
 
 void Car::FixedUpdate() {
   if (!_isInit) return;

@@ -35,8 +35,20 @@ class Car : public engine::Component {
  public:
   // Half-width of the drivable band; steering targets stay inside -roadWidth..roadWidth.
   static constexpr float roadWidth = 5.3f;
-  // Most the steering adds to the sideways speed per second (units/s^2).
+  // Steering sets the sideways speed at once in free driving. Only near something solid beside the car
+  // is it limited: towards a wall or car within reach it may be at most kSideImpactSpeed plus the
+  // gap over kSideApproachTime (so the car meets it at about kSideImpactSpeed, units/s), and while the
+  // side touches it the speed towards it grows by at most kMaxSteerAcceleration (units/s^2): the car
+  // presses with a tyre's grip instead of ramming anew every frame.
+  static constexpr float kSideImpactSpeed = 5.0f;
+  static constexpr float kSideApproachTime = 0.1f;
   static constexpr float kMaxSteerAcceleration = 16.0f;
+  // Below this sideways speed (units/s) nothing beside the car is looked for.
+  static constexpr float kFreeSidewaysSpeed = 1.0f;
+  // A contact whose normal has at least this sideways share blocks that side, for this long after it
+  // (seconds): a car that bounced off comes back with the grip, not at the approach speed.
+  static constexpr float kSideContactNormal = 0.6f;
+  static constexpr float kSideContactMemory = 0.3f;
   // Boosts closer together than this give no new push.
   static constexpr float kAccelerateInterval = 0.3f;
   static constexpr const char* kHurtSmokePath = "Effect/ITO/hurtsmoke";
@@ -219,6 +231,12 @@ class Car : public engine::Component {
   void Update() override;
   void FixedUpdate() override;
   void OnDestroy() override;
+  // Subclasses that handle contacts call these first: they note what the car touches at its sides.
+  void OnCollisionEnter(const engine::Collision& collision) override;
+  void OnCollisionStay(const engine::Collision& collision) override;
+  // Something solid touched the car's left (right) side within kSideContactMemory seconds.
+  bool blockedLeft() const;
+  bool blockedRight() const;
 
  protected:
   engine::Rigidbody* body();
@@ -235,6 +253,13 @@ class Car : public engine::Component {
   bool _isInit = false;
 
  private:
+  void NoteSideContacts(const engine::Collision& collision);
+  // The sideways speed `vx` the steering asks for, limited by what is beside the car that way.
+  float GuardSideways(float vx, float currentVx, float dt);
+  int sideMask_ = 0;               // walls and cars a car must not be steered into at speed
+  float leftContactTime_ = -1e9f;  // game time of the last contact on that side
+  float rightContactTime_ = -1e9f;
+
   bool FindNodes();
   void BuildAccelerateEffects();
   void BuildRobotBody();

@@ -300,6 +300,7 @@ void CarAI::UpdateState() {
 }
 
 void CarAI::OnCollisionEnter(const engine::Collision& collision) {
+  Car::OnCollisionEnter(collision);
   if (IsDead()) return;
   CarAI* other = nullptr;
   if (collision.rigidbody) other = collision.rigidbody->GetComponent<CarAI>();

@@ -85,6 +85,7 @@ void CarHost::AdjustCarCollisionVelY(CarAI& carAI) {
 }
 
 void CarHost::OnCollisionEnter(const engine::Collision& collision) {
+  Car::OnCollisionEnter(collision);
   if (IsDead()) return;
   CarAI* other = ComputerCarOf(collision);
   if (!other || other->IsDead()) return;
@@ -108,6 +109,7 @@ void CarHost::OnCollisionEnter(const engine::Collision& collision) {
 }
 
 void CarHost::OnCollisionStay(const engine::Collision& collision) {
+  Car::OnCollisionStay(collision);
   if (IsDead()) return;
   CarAI* other = ComputerCarOf(collision);
   if (!other || other->IsDead()) return;

@@ -113,19 +113,26 @@ TEST_F(CarContentTest, EveryCarDrivesStraightAndLevelToItsTargetSpeed) {
   });
 }
 
-// A lane change at race speed: the car reaches the target lane and keeps all wheels on the road.
+// A lane change at race speed: the car reaches the target lane quickly and keeps all wheels on the road.
 TEST_F(CarContentTest, EveryCarChangesLaneAtSpeedAndHoldsTheRoad) {
   Road();
   ForEveryPlayingCar([&](game::Car& car) {
     Seconds(4);
     for (float lane : {4.0f, -4.0f}) {
       car.SetTargetX(lane);
-      float worstRoll = 0;
+      float worstRoll = 0, lean = 0, arrived = -1;
       for (int i = 0; i < static_cast<int>(2.5f / kStep); ++i) {
         engine::Engine::RunFrame(kStep);
         const float roll = car.transform()->eulerAngles().z;
         worstRoll = std::max(worstRoll, std::fabs(Signed(roll)));
+        lean = std::max(lean, std::fabs(Signed(car.carTruck->localEulerAngles().z)));
+        if (arrived < 0 && std::fabs(car.transform()->position().x - lane) < 0.5f) arrived = (i + 1) * kStep;
       }
+      // The steering answers at once (a lane took 0.74 s when its sideways speed grew by a tyre's grip),
+      // and the body leans into the turn.
+      EXPECT_GT(arrived, 0);
+      EXPECT_LT(arrived, lane > 0 ? 0.4f : 0.6f);
+      EXPECT_GT(lean, 2.0f);
       EXPECT_NEAR(car.transform()->position().x, lane, 0.5f);
       EXPECT_LT(worstRoll, 10.0f);
       EXPECT_EQ(GroundedWheels(car), Wheels(car));

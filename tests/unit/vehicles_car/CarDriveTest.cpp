@@ -1,9 +1,12 @@
 // Steering, boosts, loss of control, the attitude clamps and the coasting stop.
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "CarFixture.h"
 #include "game/core/EventID.h"
 #include "game/vehicles/CarHost.h"
+#include "platform/physics/PhysicsLayers.h"
 
 namespace cartest {
 namespace {
@@ -76,22 +79,49 @@ TEST_F(CarDriveTest, AtStandstillTheSteeringSpeedRisesTowards16OnlyWhileDriving)
   EXPECT_NEAR(car->velocity().x, 0, 0.05);
 }
 
-// Pressed against a wall or a car, the steering must not hit it anew at full speed every frame.
-TEST_F(CarDriveTest, TheSteeringGrowsTheSidewaysSpeedByItsGripButDropsItAtOnce) {
+// In free driving the sideways speed is the steering's answer at once, and the body leans with it.
+TEST_F(CarDriveTest, InFreeDrivingTheSidewaysSpeedAnswersAtOnce) {
   Car* car = PlayingCar();
   Run(10);
   car->rigbody->SetVelocity({0, 0, 20});
-  car->SetTargetX(Car::roadWidth);  // k = 1: the unbounded answer would be 20 units/s sideways
-  const float grip = Car::kMaxSteerAcceleration * kFrame;
+  car->SetTargetX(Car::roadWidth);  // k = 1: 20 units/s sideways
   Run(1);
-  EXPECT_NEAR(car->velocity().x, grip, 1e-3);
-  Run(4);
-  EXPECT_LE(car->velocity().x, 5 * grip + 1e-3);
-  EXPECT_GT(car->velocity().x, 3 * grip);
-  car->SetTargetX(car->transform()->position().x);
+  EXPECT_NEAR(car->velocity().x, 20, 0.5f);
+  Run(5);
+  // The body turns towards Euler(0, vx, -0.12 vx): most of the way after five frames.
+  const float yaw = car->carTruck->localEulerAngles().y;
+  EXPECT_GT(yaw > 180 ? yaw - 360 : yaw, 10);
+  car->SetTargetX(-Car::roadWidth);  // and back the other way at once
   Run(1);
-  // Slowing down is not bounded (from 1.6 to at most a reversal that grows by the grip again).
-  EXPECT_LE(std::fabs(car->velocity().x), grip + 1e-3);
+  EXPECT_LT(car->velocity().x, -15);
+}
+
+// Near a wall the steering slows the car so that it meets the wall at about the impact speed, and
+// pressed against it the speed grows by the grip only; away from the wall it answers at once.
+TEST_F(CarDriveTest, TowardsAWallBesideTheCarTheSidewaysSpeedIsLimited) {
+  ASSERT_TRUE(engine::PhysicsLayers::Instance().LoadFile(std::string(ROADBRAWL_SOURCE_DIR) +
+                                                         "/content/project/layers.json"));
+  engine::GameObject* wall = engine::GameObject::Create("wall");
+  wall->SetLayer(game::Layers::NameToLayer("Boundary"));
+  wall->transform()->SetPosition({4, 1, 100});
+  wall->AddComponent<engine::BoxCollider>()->SetSize({1, 2, 400});  // face at x = 3.5
+  Car* car = PlayingCar();
+  Run(10);
+  car->rigbody->SetVelocity({0, 0, 20});
+  car->SetTargetX(Car::roadWidth);
+  float fastestNearWall = 0;
+  for (int i = 0; i < 90; ++i) {
+    Run(1);
+    const float gap = 3.5f - (car->transform()->position().x + car->boxCastSize.x);
+    if (gap < 0.2f) fastestNearWall = std::max(fastestNearWall, car->velocity().x);
+  }
+  EXPECT_GT(fastestNearWall, 0) << "never reached the wall";
+  EXPECT_LT(fastestNearWall, Car::kSideImpactSpeed + 2.5f);
+  EXPECT_TRUE(car->blockedRight());
+  EXPECT_LE(car->velocity().x, Car::kSideImpactSpeed);
+  car->SetTargetX(-Car::roadWidth);
+  Run(1);
+  EXPECT_LT(car->velocity().x, -15);
 }
 
 TEST_F(CarDriveTest, HostBoostLiftsForwardSpeedIntoItsBandBeforeThePush) {
