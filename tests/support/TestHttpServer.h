@@ -31,6 +31,8 @@ class TestHttpServer {
  public:
   // Certificates go to `dir`; /file serves files below `root`.
   explicit TestHttpServer(const std::filesystem::path& dir, const std::filesystem::path& root = {}) {
+    // A proxy named by the environment must not stand between a test and its own server.
+    setenv("no_proxy", "127.0.0.1,localhost", 1);
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) return;
     posix_spawn_file_actions_t actions;
