@@ -158,7 +158,7 @@ TEST_F(TrackTest, AComputerCarOrTheHostAsARobotDrawsNoTracksInItsFrames) {
   game::Car* ai = DrivingTestCar<game::Car>(rows, -3);
   auto* host = DrivingTestCar<game::CarHost>(rows, 3, /*robot=*/true);
   host->transform()->SetPosition({3, 0.6f, 30});  // well ahead: the two swerves cross without meeting
-  ai->SetTargetX(-3);  // straight ahead first
+  ai->SetTargetX(-3);                             // straight ahead first
   host->SetTargetX(3);
   Seconds(1);
   ASSERT_TRUE(Tracks().empty());
