@@ -21,6 +21,7 @@ enum class EventType {
   PositionChanged,
   Changed,    // controllers, combo boxes
   ClickItem,  // lists: `item` names the clicked item
+  Scroll,     // lists: the scroll position changed
   Disposed,
   Count
 };

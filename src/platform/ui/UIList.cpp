@@ -153,8 +153,10 @@ void UIList::ArrangeItems() {
 
 void UIList::SetScrollPosition(float x, float y) {
   float maxX = std::max(0.0f, contentWidth_ - width()), maxY = std::max(0.0f, contentHeight_ - height());
+  const float oldX = scrollX_, oldY = scrollY_;
   scrollX_ = std::isfinite(x) ? std::clamp(x, 0.0f, maxX) : 0.0f;
   scrollY_ = std::isfinite(y) ? std::clamp(y, 0.0f, maxY) : 0.0f;
+  if (scrollX_ != oldX || scrollY_ != oldY) on(EventType::Scroll).Call(EventType::Scroll, this);
 }
 
 void UIList::ScrollToView(int index, bool setFirst) {

@@ -64,6 +64,8 @@ class UIList : public UIComponent {
   float scrollX() const { return scrollX_; }
   float scrollY() const { return scrollY_; }
   void SetScrollPosition(float x, float y);
+  // After every change of the scroll position (by a drag, by code, or by the content shrinking).
+  UIEventList& onScroll() { return on(EventType::Scroll); }
   // Scrolls the least amount that shows the item whole; setFirst puts it at the top/left.
   void ScrollToView(int index, bool setFirst = false);
   Vector2 contentOffset() const override { return {-scrollX_, -scrollY_}; }

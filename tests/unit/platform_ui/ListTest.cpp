@@ -85,7 +85,11 @@ TEST_F(UiTest, ListScrollsToViewClipsAndReportsItemClicks) {
   list->SetLayout(ListLayoutType::SingleColumn);
   list->SetNumItems(6);  // items at y 0, 25 ... 125; content 145 high, view 50
   EXPECT_FLOAT_EQ(list->contentHeight(), 145);
+  int scrolls = 0;
+  list->onScroll().Add([&] { ++scrolls; });
   list->ScrollToView(4);
+  list->ScrollToView(4);  // already there: no scroll event
+  EXPECT_EQ(scrolls, 1);
   EXPECT_FLOAT_EQ(list->scrollY(), 100 + 20 - 50);
   list->ScrollToView(1);
   EXPECT_FLOAT_EQ(list->scrollY(), 25);
