@@ -193,8 +193,12 @@ float InputManager::SteerValue() const {
 
 void InputManager::PollControls(float deltaTime) {
   if (!onActionDown.empty()) {
-    for (const ControlBindings::Control& control : ControlBindings::Controls())
-      if (IsActionDown(control.action)) onActionDown.Invoke(control.action);
+    for (const ControlBindings::Control& control : ControlBindings::Controls()) {
+      if (!IsActionDown(control.action)) continue;
+      actionTaken_ = false;
+      onActionDown.Invoke(control.action);
+      actionTaken_ = false;
+    }
   }
   if (!onSteer.empty()) onSteer.Invoke(SteerValue(), deltaTime);
 }
@@ -331,6 +335,7 @@ void InputManager::Reset() {
   longPressEvt = {};
   onActionDown = {};
   onSteer = {};
+  actionTaken_ = false;
   isDrap = false;
   isPinch = false;
   touch0 = {};

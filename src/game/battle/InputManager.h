@@ -149,6 +149,10 @@ class InputManager : public SingletonBase<InputManager> {
   bool IsActionDown(ControlAction action) const;
   float ActionValue(ControlAction action) const;
   float SteerValue() const;
+  // An action-down handler that acted on the control says so; the handlers after it in this round
+  // see it taken (a confirm that pressed a window's button does not also start the race).
+  void TakeAction() { actionTaken_ = true; }
+  bool actionTaken() const { return actionTaken_; }
 
   void RegisterUITouchMoveHandle(const std::string& name, OnUITouchCallBack h);
   void UnRegisterUITouchMoveHandle(const std::string& name, const OnUITouchCallBack& h);
@@ -210,6 +214,7 @@ class InputManager : public SingletonBase<InputManager> {
   int64_t pinchRelease_ = -1;  // task id of the pending pinch release
   engine::Handle<engine::GameObject> gestureObject_;
   int uiTouchListener_ = 0;  // InputSystem listener of the UI touch-move tracking
+  bool actionTaken_ = false;
 };
 
 }  // namespace game

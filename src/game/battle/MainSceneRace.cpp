@@ -64,8 +64,10 @@ void MainScene::OnControlAction(ControlAction action) {
     case ControlAction::Confirm: {
       CarHost* h = LiveHost();
       if (!pause || !h || !RaceScreenOnTop(top)) return;
-      // Confirm belongs to the window's primary button when it has one.
-      if (action == ControlAction::Confirm && ui.GetPrimaryButton(top)) return;
+      // Confirm belongs to the window's primary button when it has one (pressed, or about to be).
+      if (action == ControlAction::Confirm &&
+          (InputManager::Singleton().actionTaken() || ui.GetPrimaryButton(top)))
+        return;
       StartDriving(*h);
       return;
     }

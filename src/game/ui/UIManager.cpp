@@ -363,6 +363,7 @@ void UIManager::OnControlAction(ControlAction action) {
   if (action == ControlAction::Back) {
     if (BaseWindow* window = GetWindow(top)) window->OnSystemBackKey();
   } else if (engine::ui::UIButton* button = GetPrimaryButton(top)) {
+    InputManager::Singleton().TakeAction();
     button->FireClick();
   }
 }

@@ -121,6 +121,14 @@ float Sweep(int frames) { return frames * kFrame * game::MainScene::kSteerScreen
 
 TEST_F(ControlsTest, TheKeyboardStartsSteersPausesAndContinuesTheRace) {
   StartAtTheLine();
+  // Confirm on a popup over the home screen presses the popup's button, and only that: the same
+  // press does not go on to start the race once the popup is gone.
+  ui().OpenWindowWithMsg("PauseWindow", game::UILayer::HUD1, 2, std::any());
+  Settle();
+  Press(SDLK_RETURN);
+  ASSERT_EQ(Top(), "MainWindow");
+  EXPECT_TRUE(scene->pause);
+
   // A steering key at the line starts the race as a touch does.
   Press(SDLK_RIGHT);
   ASSERT_FALSE(scene->pause);
