@@ -38,30 +38,25 @@ constexpr const char* kNames[kGamepadButtonCount] = {
 }  // namespace
 
 std::optional<GamepadAxisButton> AxisOfButton(GamepadButton button) {
-  switch (button) {
-    case GamepadButton::LeftStickLeft:
-      return GamepadAxisButton{GamepadAxis::LeftX, -1};
-    case GamepadButton::LeftStickRight:
-      return GamepadAxisButton{GamepadAxis::LeftX, 1};
-    case GamepadButton::LeftStickUp:
-      return GamepadAxisButton{GamepadAxis::LeftY, 1};
-    case GamepadButton::LeftStickDown:
-      return GamepadAxisButton{GamepadAxis::LeftY, -1};
-    case GamepadButton::RightStickLeft:
-      return GamepadAxisButton{GamepadAxis::RightX, -1};
-    case GamepadButton::RightStickRight:
-      return GamepadAxisButton{GamepadAxis::RightX, 1};
-    case GamepadButton::RightStickUp:
-      return GamepadAxisButton{GamepadAxis::RightY, 1};
-    case GamepadButton::RightStickDown:
-      return GamepadAxisButton{GamepadAxis::RightY, -1};
-    case GamepadButton::LeftTrigger:
-      return GamepadAxisButton{GamepadAxis::LeftTrigger, 1};
-    case GamepadButton::RightTrigger:
-      return GamepadAxisButton{GamepadAxis::RightTrigger, 1};
-    default:
-      return std::nullopt;
-  }
+  struct Along {
+    GamepadButton button;
+    GamepadAxisButton axis;
+  };
+  static constexpr Along kAlong[] = {
+      {GamepadButton::LeftStickLeft, {GamepadAxis::LeftX, -1}},
+      {GamepadButton::LeftStickRight, {GamepadAxis::LeftX, 1}},
+      {GamepadButton::LeftStickUp, {GamepadAxis::LeftY, 1}},
+      {GamepadButton::LeftStickDown, {GamepadAxis::LeftY, -1}},
+      {GamepadButton::RightStickLeft, {GamepadAxis::RightX, -1}},
+      {GamepadButton::RightStickRight, {GamepadAxis::RightX, 1}},
+      {GamepadButton::RightStickUp, {GamepadAxis::RightY, 1}},
+      {GamepadButton::RightStickDown, {GamepadAxis::RightY, -1}},
+      {GamepadButton::LeftTrigger, {GamepadAxis::LeftTrigger, 1}},
+      {GamepadButton::RightTrigger, {GamepadAxis::RightTrigger, 1}},
+  };
+  for (const Along& a : kAlong)
+    if (a.button == button) return a.axis;
+  return std::nullopt;
 }
 
 float ApplyDeadZone(float value) {

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -28,84 +29,50 @@ OpenPad* Find(SDL_JoystickID id) {
   return nullptr;
 }
 
-bool ButtonFromSdl(Uint8 button, GamepadButton& out) {
-  switch (button) {
-    case SDL_CONTROLLER_BUTTON_A:
-      out = GamepadButton::A;
-      return true;
-    case SDL_CONTROLLER_BUTTON_B:
-      out = GamepadButton::B;
-      return true;
-    case SDL_CONTROLLER_BUTTON_X:
-      out = GamepadButton::X;
-      return true;
-    case SDL_CONTROLLER_BUTTON_Y:
-      out = GamepadButton::Y;
-      return true;
-    case SDL_CONTROLLER_BUTTON_BACK:
-      out = GamepadButton::Back;
-      return true;
-    case SDL_CONTROLLER_BUTTON_GUIDE:
-      out = GamepadButton::Guide;
-      return true;
-    case SDL_CONTROLLER_BUTTON_START:
-      out = GamepadButton::Start;
-      return true;
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
-      out = GamepadButton::LeftStick;
-      return true;
-    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
-      out = GamepadButton::RightStick;
-      return true;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-      out = GamepadButton::LeftShoulder;
-      return true;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-      out = GamepadButton::RightShoulder;
-      return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-      out = GamepadButton::DpadUp;
-      return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-      out = GamepadButton::DpadDown;
-      return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      out = GamepadButton::DpadLeft;
-      return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      out = GamepadButton::DpadRight;
-      return true;
-    default:
-      return false;  // paddles, touchpad press, share: nothing the game binds
-  }
+// SDL's controller layout onto ours; paddles, the touchpad press and the share button are nothing
+// the game binds.
+constexpr std::pair<SDL_GameControllerButton, GamepadButton> kButtons[] = {
+    {SDL_CONTROLLER_BUTTON_A, GamepadButton::A},
+    {SDL_CONTROLLER_BUTTON_B, GamepadButton::B},
+    {SDL_CONTROLLER_BUTTON_X, GamepadButton::X},
+    {SDL_CONTROLLER_BUTTON_Y, GamepadButton::Y},
+    {SDL_CONTROLLER_BUTTON_BACK, GamepadButton::Back},
+    {SDL_CONTROLLER_BUTTON_GUIDE, GamepadButton::Guide},
+    {SDL_CONTROLLER_BUTTON_START, GamepadButton::Start},
+    {SDL_CONTROLLER_BUTTON_LEFTSTICK, GamepadButton::LeftStick},
+    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, GamepadButton::RightStick},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, GamepadButton::LeftShoulder},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, GamepadButton::RightShoulder},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, GamepadButton::DpadUp},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, GamepadButton::DpadDown},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, GamepadButton::DpadLeft},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, GamepadButton::DpadRight},
+};
+
+struct AxisMapping {
+  SDL_GameControllerAxis sdl;
+  GamepadAxis axis;
+  float sign;  // SDL counts the sticks' y downwards, we upwards
+};
+constexpr AxisMapping kAxes[] = {
+    {SDL_CONTROLLER_AXIS_LEFTX, GamepadAxis::LeftX, 1.0f},
+    {SDL_CONTROLLER_AXIS_LEFTY, GamepadAxis::LeftY, -1.0f},
+    {SDL_CONTROLLER_AXIS_RIGHTX, GamepadAxis::RightX, 1.0f},
+    {SDL_CONTROLLER_AXIS_RIGHTY, GamepadAxis::RightY, -1.0f},
+    {SDL_CONTROLLER_AXIS_TRIGGERLEFT, GamepadAxis::LeftTrigger, 1.0f},
+    {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, GamepadAxis::RightTrigger, 1.0f},
+};
+
+const GamepadButton* ButtonFromSdl(Uint8 button) {
+  for (const auto& [sdl, ours] : kButtons)
+    if (sdl == button) return &ours;
+  return nullptr;
 }
 
-bool AxisFromSdl(Uint8 axis, GamepadAxis& out, float& sign) {
-  sign = 1.0f;
-  switch (axis) {
-    case SDL_CONTROLLER_AXIS_LEFTX:
-      out = GamepadAxis::LeftX;
-      return true;
-    case SDL_CONTROLLER_AXIS_LEFTY:
-      out = GamepadAxis::LeftY;
-      sign = -1.0f;
-      return true;  // SDL: +y down
-    case SDL_CONTROLLER_AXIS_RIGHTX:
-      out = GamepadAxis::RightX;
-      return true;
-    case SDL_CONTROLLER_AXIS_RIGHTY:
-      out = GamepadAxis::RightY;
-      sign = -1.0f;
-      return true;
-    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-      out = GamepadAxis::LeftTrigger;
-      return true;
-    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-      out = GamepadAxis::RightTrigger;
-      return true;
-    default:
-      return false;
-  }
+const AxisMapping* AxisFromSdl(Uint8 axis) {
+  for (const AxisMapping& m : kAxes)
+    if (m.sdl == axis) return &m;
+  return nullptr;
 }
 
 void Added(int deviceIndex, InputState& state) {
@@ -160,19 +127,14 @@ bool SdlGamepads::Handle(const SDL_Event& e, InputState& state) {
       Removed(e.cdevice.which, state);
       return true;
     case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP: {
-      GamepadButton button;
-      if (Find(e.cbutton.which) && ButtonFromSdl(e.cbutton.button, button))
-        state.PadButton(e.cbutton.which, button, e.type == SDL_CONTROLLERBUTTONDOWN);
+    case SDL_CONTROLLERBUTTONUP:
+      if (const GamepadButton* button = ButtonFromSdl(e.cbutton.button); button && Find(e.cbutton.which))
+        state.PadButton(e.cbutton.which, *button, e.type == SDL_CONTROLLERBUTTONDOWN);
       return true;
-    }
-    case SDL_CONTROLLERAXISMOTION: {
-      GamepadAxis axis;
-      float sign;
-      if (Find(e.caxis.which) && AxisFromSdl(e.caxis.axis, axis, sign))
-        state.PadAxis(e.caxis.which, axis, std::clamp(e.caxis.value / 32767.0f, -1.0f, 1.0f) * sign);
+    case SDL_CONTROLLERAXISMOTION:
+      if (const AxisMapping* m = AxisFromSdl(e.caxis.axis); m && Find(e.caxis.which))
+        state.PadAxis(e.caxis.which, m->axis, std::clamp(e.caxis.value / 32767.0f, -1.0f, 1.0f) * m->sign);
       return true;
-    }
     case SDL_CONTROLLERDEVICEREMAPPED:
     case SDL_CONTROLLERTOUCHPADDOWN:
     case SDL_CONTROLLERTOUCHPADMOTION:
