@@ -524,8 +524,8 @@ THEMES = [
 # driving behaviour (idlingScale, sprintScale, speedScale): higher themes chase harder.
 THEME_AI = {
     1: dict(cars=[902], weapon=1, remould=0, scales=(0.75, 1.1, 0.85), layers=["Obstacle"], ramp=True),
-    2: dict(cars=[101, 102], weapon=2, remould=1, scales=(0.8, 1.0, 0.88), layers=["Obstacle", "CarBody"]),
-    3: dict(cars=[102, 103, 104], weapon=3, remould=2, scales=(0.85, 1.05, 0.9),
+    2: dict(cars=[101, 102], weapon=4, remould=1, scales=(0.8, 1.0, 0.88), layers=["Obstacle", "CarBody"]),
+    3: dict(cars=[102, 103, 104], weapon=4, remould=2, scales=(0.85, 1.05, 0.9),
             layers=["Obstacle", "CarBody"]),
     4: dict(cars=[103, 104, 105], weapon=5, remould=3, scales=(0.88, 1.1, 0.92),
             layers=["Obstacle", "CarBody", "ShouLei"]),
@@ -538,6 +538,10 @@ THEME_AI = {
 THEME_TRY = {1: [102, 103], 2: [103, 104, 105], 3: [104, 105, 106], 4: [105, 106, 107],
              5: [106, 107, 108], 6: [107, 108]}
 AI_LEVEL_FOLLOW_AFTER = 15  # tuning row 15
+# Tuning row 24. The computer cars start 12 units ahead of the player, whose car is inside their rear
+# cones from the first frame; from the second theme their guns killed an unupgraded car in 3-5 s,
+# before the player could do anything. Held this long, the grid has spread out first.
+AI_HOLD_FIRE_SECONDS = 4.0
 
 
 def level_id(theme, pos):
@@ -850,7 +854,7 @@ def build():
         rank_rows.append(dict(id=rid, bigRank=big, rewardIds=ids, toNextNeedStar=3 + i))
     t["rankBean"] = rank_rows
 
-    # --- AnythingBean: tuning rows 1..23 ---
+    # --- AnythingBean: tuning rows 1..24 ---
     chest_pool = [coins(500, 1000), coins(800, 1500), diamonds(10, 20), shards(102, 3, 6), shards(103, 3, 6),
                   shards(104, 3, 6), shards(105, 2, 4)]
 
@@ -884,6 +888,7 @@ def build():
         tune(21, "home chest cooldown, hours", intValue=4),
         tune(22, "hours one video takes off the chest cooldown", intValue=1),
         tune(23, "home chest: rewards drawn from the pool", intValue=2, intArray=chest_pool),
+        tune(24, "seconds of race before computer cars open fire", floatValue=AI_HOLD_FIRE_SECONDS),
     ]
 
     # --- itemBean (after every reward is registered) ---
@@ -937,7 +942,7 @@ def validate(t):
     cars, attrs, remoulds = by_id["CarBean"], by_id["CarAttributeBean"], by_id["CarRemouldBean"]
     weapons, wlevels = by_id["WeaponBean"], by_id["WeaponLevelBean"]
 
-    need(set(range(1, 24)) <= set(tune), "tuning rows 1..23 must all exist")
+    need(set(range(1, 25)) <= set(tune), "tuning rows 1..24 must all exist")
     need(PLAYED_SOUNDS <= set(by_id["SoundBean"]), "a sound the game plays has no row")
     for sid in PLAYED_SOUNDS:
         row = by_id["SoundBean"].get(sid)

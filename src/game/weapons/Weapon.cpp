@@ -187,10 +187,12 @@ void Weapon::SearchTarget() {
       target = found->transform();
     return;
   }
-  // Computer cars strike backwards, at a host that is behind them.
+  // Computer cars strike backwards, at a host that is behind them, once the player has had the
+  // first seconds of the race to get going (they start just ahead of the player's car).
   Car* host = level->host.Get();
   target.Reset();
   if (!host || host->IsDead()) return;
+  if (level->statistics.passUseTime < WeaponHit::HoldFireSeconds()) return;
   const engine::Vector3 to = host->transform()->position() - from;
   if (to.magnitude() > levelCfg.attackDistance()) return;
   if (engine::Vector3::Angle(engine::Vector3::back, to) < cfg.attackAngle() * 0.5f)

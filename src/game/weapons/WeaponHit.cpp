@@ -43,4 +43,9 @@ float WeaponHit::ContactInterval(float fallback) {
   return row->floatValue();
 }
 
+float WeaponHit::HoldFireSeconds() {
+  const AnythingBean* row = GameDataManager::Instance().AnythingContainer.GetBean(kHoldFireTuningId);
+  return row ? row->floatValue() : 0.0f;
+}
+
 }  // namespace game

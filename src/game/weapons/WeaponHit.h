@@ -18,6 +18,7 @@ class WeaponHit {
   static constexpr int kKillSoundId = 1002;
   static constexpr int kKillEnergyTuningId = 3;
   static constexpr int kContactIntervalTuningId = 8;
+  static constexpr int kHoldFireTuningId = 24;
 
   static void SendHurtMessage(Car* target, int damage);
   // The player's car killed a car at victimPos: energy, slow motion, the kill sound and message.
@@ -26,6 +27,9 @@ class WeaponHit {
   // Tuning values (0 and a log line when the row is missing).
   static int KillEnergy();
   static float ContactInterval(float fallback);
+  // Seconds of race time before computer cars pick a target (0 when the row is missing: older
+  // tables had none).
+  static float HoldFireSeconds();
 };
 
 }  // namespace game

@@ -58,6 +58,7 @@ class WeaponAimTest : public contentcars::ContentCarsTest {
     for (const Vector3& place : places) {
       SCOPED_TRACE(testing::Message() << "weapon " << id << " at " << place.x << ", " << place.z);
       auto* runtime = engine::GameObject::Create("LevelRoot")->AddComponent<game::LevelRuntime>();
+      runtime->statistics.passUseTime = 60;  // well into the race: computer cars fire
       Shooter* shooter = Build<Shooter>(cfg, {0, 0, 40});
       Target* target = Build<Target>(targetCfg, {place.x, 0, 40 + place.z});
       for (game::Car* car : {static_cast<game::Car*>(shooter), static_cast<game::Car*>(target)}) {

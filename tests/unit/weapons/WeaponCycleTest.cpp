@@ -114,6 +114,27 @@ TEST_F(WeaponsTest, ComputerCarsDropTheirTargetWhenTheHostIsDead) {
   EXPECT_FALSE(gun->target);
 }
 
+// The computer cars start just ahead of the player, who is inside their rear cones from the first
+// frame: they hold fire for the first seconds of the race (tuning row 24); the player's car does not.
+TEST_F(WeaponsTest, ComputerCarsHoldFireForTheFirstSecondsOfTheRace) {
+  game::GameDataManager::Instance().AnythingContainer.Add(game::AnythingBean{.m_id = 24, .m_floatValue = 4});
+  game::LevelRuntime* runtime = MakeRuntime();
+  auto* host = MakeCar<StillHost>({0, 0, -10});
+  auto* ai = MakeCar<StillAI>({0, 0, 0});
+  game::Weapon* aiGun = Mount(ai, SilentGun(0.5f));
+  game::Weapon* hostGun = Mount(host, SilentGun(0.5f));
+  for (const float raceTime : {0.0f, 3.9f, 4.1f}) {
+    SCOPED_TRACE(raceTime);
+    runtime->statistics.passUseTime = raceTime;
+    aiGun->holdTime = hostGun->holdTime = 5;
+    aiGun->End();
+    hostGun->End();
+    Steps(1);
+    EXPECT_EQ(aiGun->target.Get() == host->transform(), raceTime >= 4);
+    EXPECT_EQ(hostGun->target.Get(), ai->transform());
+  }
+}
+
 TEST_F(WeaponsTest, ComputerCarsStartPartlyCooledDown) {
   MakeRuntime();
   auto* ai = MakeCar<StillAI>({0, 0, 0});
