@@ -33,6 +33,7 @@
 #include "platform/sdk/LinkOpener.h"
 #include "platform/sdk/SdkRuntime.h"
 #include "platform/sdk/ServiceSettings.h"
+#include "platform/ui/UIStage.h"
 #include "platform/ui/text/TextMetrics.h"
 #include "platform/ui/text/TextMetricsFactory.h"
 
@@ -104,6 +105,8 @@ int main(int argc, char** argv) {
   game::RegisterAllComponents();
   engine::Random::InitState(options.seed);
   engine::ui::SetTextMetrics(engine::ui::CreateTextMetrics());
+  // The game's canvas: portrait 540 units wide; a landscape window shows it as a centred column.
+  engine::ui::UIStage::Instance().SetDesignSize(540, 960);
 
   game::StartScene::Build();
   // The debug page waits for the game to have started, so it shows over the first screen.

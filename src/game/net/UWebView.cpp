@@ -95,8 +95,9 @@ engine::WebViewMargins UWebView::MarginsOf(const engine::ui::UIObject& target) {
   const auto& stage = engine::ui::UIStage::Instance();
   const float scale = stage.contentScale();
   const engine::Vector2 screen = stage.screenSize();
-  const engine::Vector2 topLeft = target.LocalToGlobal({0.0f, 0.0f}) * scale;
-  const engine::Vector2 bottomRight = target.LocalToGlobal({target.width(), target.height()}) * scale;
+  const engine::Vector2 topLeft = target.LocalToGlobal({0.0f, 0.0f}) * scale + stage.origin();
+  const engine::Vector2 bottomRight =
+      target.LocalToGlobal({target.width(), target.height()}) * scale + stage.origin();
   auto px = [](float v) { return static_cast<int>(std::lround(v)); };
   return {px(topLeft.x), px(topLeft.y), px(screen.x - bottomRight.x), px(screen.y - bottomRight.y)};
 }

@@ -19,6 +19,8 @@ void UIManagerLoader::LoadExternal() {
         if (!loader || loader->url() != requested || !texture) return;
         loader->texture_ = std::move(texture);
         loader->SetFailed(false);
+        // The texture's url names the picture in the resource store.
+        loader->ShowTexture(loader->texture_->url, {loader->texture_->width, loader->texture_->height});
       },
       [me, requested](const std::string& error) {
         engine::Log::Error("load " + requested + " failed: " + error);

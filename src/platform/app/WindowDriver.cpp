@@ -21,8 +21,8 @@
 #include "platform/render/GraphicsQuality.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/UiPass.h"
-#include "platform/ui/UIPlaceholderPass.h"
 #include "platform/ui/UIStage.h"
+#include "platform/ui/draw/UIRenderPass.h"
 
 namespace engine {
 namespace {
@@ -156,9 +156,9 @@ bool WindowDriver::Run() {
   Log::Infof("OpenGL {} on {}{}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
              renderer->rendererName(),
              renderer->softwareRenderer() ? " (software: low quality unless chosen otherwise)" : "");
-  ui::UIPlaceholderPass placeholderUi;
+  ui::UIRenderPass uiPass;
   UiPass* previousUi = UiPass::active();
-  if (!previousUi) UiPass::SetActive(&placeholderUi);
+  if (!previousUi) UiPass::SetActive(&uiPass);
   RenderBackend::SetActive(renderer.get());
 
   // The UI is laid out for the drawable (pixels) and touches are clamped to the window; both follow
@@ -230,7 +230,7 @@ bool WindowDriver::Run() {
   Engine::SendApplicationQuit();
   SdlGamepads::Stop();
   RenderBackend::SetActive(nullptr);
-  if (UiPass::active() == &placeholderUi) UiPass::SetActive(previousUi);
+  if (UiPass::active() == &uiPass) UiPass::SetActive(previousUi);
   renderer.reset();
   renderer_ = nullptr;
   SDL_GL_DeleteContext(context);

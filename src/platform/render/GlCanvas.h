@@ -1,46 +1,46 @@
 #pragma once
-// The UI pass's canvas on OpenGL: quads in screen pixels gathered into one vertex stream and drawn
-// in as few calls as the texture changes allow. Solid fills and text share the glyph atlas (its
-// corner texel is solid white), so a UI of rectangles and text is one draw call.
-#include <vector>
+// The UI pass's canvas on OpenGL: a frame's draw list goes up in one vertex and one index upload
+// and is drawn command by command (a texture bind and a scissor rectangle each); overlay shapes and
+// text from FillRect / DrawText are drawn after it. The glyph atlas's GPU copy lives here and is
+// shared with 3D text; only the rows that changed are uploaded again.
+#include <functional>
+#include <string>
 
 #include "platform/render/GlRenderer.h"
+#include "platform/render/UiDrawList.h"
 #include "platform/render/UiPass.h"
 
 namespace engine {
 
 class GlRenderer::Canvas final : public UiCanvas {
  public:
-  Canvas(GlProgram& program, GlyphAtlas& atlas);
+  using TextureLookup = std::function<std::uint32_t(const std::string& path)>;
+  Canvas(GlProgram& program, GlyphAtlas& atlas, TextureLookup textureForPath);
   ~Canvas() override;
 
-  void Begin(int width, int height, std::uint32_t whiteTexture);
-  // Draws what is left; returns the number of draw calls of the frame's UI.
+  void Begin(int width, int height);
+  // Draws the overlay; returns the number of draw calls of the frame's UI.
   int End();
+  // The atlas texture, uploaded where it changed.
+  std::uint32_t AtlasTexture();
 
   Vector2 size() const override { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+  GlyphAtlas& glyphs() override { return atlas_; }
+  void Draw(const UiDrawList& list) override;
   void FillRect(float x, float y, float width, float height, const Color& color) override;
   void DrawText(float x, float y, std::string_view utf8, float pixelHeight, const Color& color) override;
-  void DrawTexture(float x, float y, float width, float height, std::uint32_t nativeTexture,
-                   const Color& tint) override;
 
  private:
-  struct Vertex {
-    float x, y, u, v;
-    float color[4];
-  };
-  void Use(std::uint32_t texture);
-  void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, const Color& c);
-  void Flush();
-  void UploadAtlas();
+  std::uint32_t Resolve(const UiTexture& texture);
 
   GlProgram& program_;
   GlyphAtlas& atlas_;
-  std::uint32_t vao_ = 0, buffer_ = 0, atlasTexture_ = 0;
-  std::uint64_t atlasVersion_ = 0;
-  std::uint32_t texture_ = 0, whiteTexture_ = 0;
+  TextureLookup textureForPath_;
+  std::uint32_t vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0, atlasTexture_ = 0;
+  std::uint64_t atlasGeneration_ = 0;
+  bool atlasAllocated_ = false;
   int width_ = 1, height_ = 1, drawCalls_ = 0;
-  std::vector<Vertex> vertices_;
+  UiDrawList overlay_;
 };
 
 }  // namespace engine

@@ -66,7 +66,7 @@ bool GlRenderer::IsSoftwareRendererName(const std::string& name) {
   return false;
 }
 
-GlRenderer::GlRenderer() : atlas_(32, 1024) {
+GlRenderer::GlRenderer() {
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   rendererName_ = renderer ? renderer : "unknown";
   software_ = IsSoftwareRendererName(rendererName_);
@@ -119,7 +119,8 @@ GlRenderer::GlRenderer() : atlas_(32, 1024) {
   glGenVertexArrays(1, &emptyVao_);
   glBindVertexArray(0);
 
-  canvas_ = std::make_unique<Canvas>(uiProgram_, atlas_);
+  canvas_ = std::make_unique<Canvas>(uiProgram_, atlas_,
+                                     [this](const std::string& path) { return TextureForPath(path); });
   // Camera space is left-handed and clip space keeps its x and y: faces wound counter-clockwise
   // seen from outside come out clockwise on the screen.
   glFrontFace(GL_CW);
@@ -142,7 +143,6 @@ GlRenderer::~GlRenderer() {
   }
   canvas_.reset();
   glDeleteTextures(1, &whiteTexture_);
-  if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
   if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
   if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
   if (sceneFramebuffer_) {
@@ -371,6 +371,7 @@ void GlRenderer::BeginFrame(int drawableWidth, int drawableHeight) {
   drawableWidth_ = std::max(1, drawableWidth);
   drawableHeight_ = std::max(1, drawableHeight);
   CollectUnusedTargets();
+  atlas_.BeginFrame();
   PrepareSceneTarget();
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
@@ -637,17 +638,8 @@ void GlRenderer::DrawEffects(const Camera& camera, const ViewSetup& view, const 
   if (stripProgram_.valid() && (!effects_.strips().indices.empty() || !effects_.text().indices.empty())) {
     SetCommonUniforms(stripProgram_, view, viewProjection);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    if (atlasVersion_ != atlas_.version()) {
-      if (!atlasTexture_) glGenTextures(1, &atlasTexture_);
-      glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas_.textureSize(), atlas_.textureSize(), 0, GL_RGBA,
-                   GL_UNSIGNED_BYTE, atlas_.pixels().data());
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-      atlasVersion_ = atlas_.version();
-    }
     DrawStrips(effects_.strips(), whiteTexture_);
-    DrawStrips(effects_.text(), atlasTexture_);
+    DrawStrips(effects_.text(), canvas_->AtlasTexture());
   }
   glEnable(GL_CULL_FACE);
 }
@@ -666,7 +658,7 @@ void GlRenderer::EndFrame(const FrameTimings& timings) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  canvas_->Begin(drawableWidth_, drawableHeight_, whiteTexture_);
+  canvas_->Begin(drawableWidth_, drawableHeight_);
   if (UiPass* pass = UiPass::active()) pass->Draw(*canvas_);
   if (overlay_) {
     const RenderFrameStats& s = lastStats_;

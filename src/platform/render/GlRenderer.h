@@ -119,8 +119,6 @@ class GlRenderer final : public RenderBackend {
   std::uint32_t emptyVao_ = 0;
   std::uint32_t shadowFramebuffer_ = 0, shadowTexture_ = 0;
   int shadowSize_ = 0;
-  std::uint32_t atlasTexture_ = 0;
-  std::uint64_t atlasVersion_ = 0;
 
   DrawList drawList_;
   EffectGeometry effects_;

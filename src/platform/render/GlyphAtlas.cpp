@@ -1,83 +1,148 @@
 #include "platform/render/GlyphAtlas.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Log.h"
-#include "platform/ui/text/FontLocator.h"
 
 namespace engine {
+namespace {
+
+constexpr int kSolid = 4;    // the solid white square in the top-left corner
+constexpr int kPadding = 2;  // empty texels between glyphs, so scaled text does not bleed
+
+// Quarter pixels for sizes and strokes: close enough to the asked size, few enough entries.
+std::uint64_t Quarters(float v, float max) {
+  return static_cast<std::uint64_t>(std::lround(std::clamp(v, 0.0f, max) * 4.0f));
+}
+
+}  // namespace
 
 GlyphAtlas::GlyphAtlas(int pixelSize, int textureSize)
     : pixelSize_(pixelSize),
       size_(textureSize),
       pixels_(static_cast<size_t>(textureSize) * textureSize * 4, 0) {
-  // White everywhere, so only alpha varies; texel (0, 0) stays fully covered for solid fills.
-  for (size_t i = 0; i < pixels_.size(); i += 4) pixels_[i] = pixels_[i + 1] = pixels_[i + 2] = 255;
-  pixels_[3] = 255;
-  FT_Library library = nullptr;
-  if (FT_Init_FreeType(&library) != 0) {
-    Log::Error("text: FreeType could not start; 3D text is not drawn");
-    return;
-  }
-  library_ = library;
-  auto font = ui::FontLocator::Find("sans-serif:weight=bold", U'A');
-  if (!font) font = ui::FontLocator::Find("sans-serif", U'A');
-  FT_Face face = nullptr;
-  if (!font || FT_New_Face(library, font->path.c_str(), font->faceIndex, &face) != 0) {
-    Log::Error("text: no font found; 3D text is not drawn");
-    return;
-  }
-  FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize));
-  face_ = face;
-  ascender_ = static_cast<float>(face->size->metrics.ascender) / 64.0f;
-  lineHeight_ = static_cast<float>(face->size->metrics.height) / 64.0f;
+  Clear();
+  UseFaces(ui::FontFaces::Current());
 }
 
-GlyphAtlas::~GlyphAtlas() {
-  if (face_) FT_Done_Face(static_cast<FT_Face>(face_));
-  if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
+void GlyphAtlas::UseFaces(std::shared_ptr<const ui::FontFaces> faces) {
+  faces_ = std::move(faces);
+  if (!faces_) {
+    if (!missingLogged_) Log::Error("text: no font found; text is not drawn");
+    missingLogged_ = true;
+    return;
+  }
+  ascender_ = faces_->ascenderEm() * static_cast<float>(pixelSize_);
+  lineHeight_ = faces_->lineHeightEm() * static_cast<float>(pixelSize_);
+}
+
+void GlyphAtlas::Clear() {
+  // White everywhere, so only alpha varies for coverage glyphs.
+  for (size_t i = 0; i < pixels_.size(); i += 4) {
+    pixels_[i] = pixels_[i + 1] = pixels_[i + 2] = 255;
+    pixels_[i + 3] = 0;
+  }
+  for (int y = 0; y < kSolid; ++y)
+    for (int x = 0; x < kSolid; ++x) pixels_[(static_cast<size_t>(y) * size_ + x) * 4 + 3] = 255;
+  glyphs_.clear();
+  characters_.clear();
+  penX_ = kSolid + kPadding;
+  penY_ = 0;
+  rowHeight_ = kSolid;
+  full_ = false;
+  dirtyBegin_ = 0;
+  dirtyEnd_ = size_;
+  ++version_;
+  ++generation_;
+}
+
+void GlyphAtlas::TakeDirtyRows(int& firstRow, int& endRow) {
+  firstRow = dirtyBegin_;
+  endRow = dirtyEnd_;
+  dirtyBegin_ = dirtyEnd_ = 0;
+}
+
+void GlyphAtlas::BeginFrame() {
+  auto current = ui::FontFaces::Current();
+  if (current != faces_) {
+    Clear();
+    UseFaces(std::move(current));
+  } else if (full_) {
+    Clear();
+  }
+}
+
+bool GlyphAtlas::Pack(const ui::GlyphBitmap& b, AtlasGlyph& g) {
+  const int w = b.width, h = b.height;
+  if (penX_ + w + kPadding > size_) {
+    penX_ = 0;
+    penY_ += rowHeight_ + kPadding;
+    rowHeight_ = 0;
+  }
+  if (w + kPadding > size_ || penY_ + h + kPadding > size_) {
+    full_ = true;
+    if (!fullLogged_)
+      Log::Info(
+          "text: the glyph atlas is full; it starts afresh next frame (many sizes or characters at once)");
+    fullLogged_ = true;
+    return false;
+  }
+  for (int y = 0; y < h; ++y) {
+    std::uint8_t* row = &pixels_[(static_cast<size_t>(penY_ + y) * size_ + penX_) * 4];
+    if (b.color) {
+      std::copy_n(&b.pixels[static_cast<size_t>(y) * w * 4], static_cast<size_t>(w) * 4, row);
+    } else {
+      for (int x = 0; x < w; ++x) {
+        row[x * 4] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
+        row[x * 4 + 3] = b.pixels[static_cast<size_t>(y) * w + x];
+      }
+    }
+  }
+  const float s = static_cast<float>(size_);
+  g.width = static_cast<float>(w);
+  g.height = static_cast<float>(h);
+  g.bearingX = b.bearingX;
+  g.bearingY = b.bearingY;
+  g.color = b.color;
+  g.u0 = static_cast<float>(penX_) / s;
+  g.v0 = static_cast<float>(penY_) / s;
+  g.u1 = static_cast<float>(penX_ + w) / s;
+  g.v1 = static_cast<float>(penY_ + h) / s;
+  penX_ += w + kPadding;
+  rowHeight_ = std::max(rowHeight_, h);
+  if (dirtyEnd_ <= dirtyBegin_) dirtyBegin_ = penY_, dirtyEnd_ = penY_ + h;
+  dirtyBegin_ = std::min(dirtyBegin_, penY_);
+  dirtyEnd_ = std::max(dirtyEnd_, penY_ + h);
+  ++version_;
+  return true;
+}
+
+const AtlasGlyph& GlyphAtlas::Glyph(ui::FontFaces::GlyphId glyph, float pixelSize, float strokePx) {
+  static const AtlasGlyph kEmpty;
+  if (!faces_) return kEmpty;
+  const std::uint64_t key = (static_cast<std::uint64_t>(glyph.face & 0x3F) << 58) |
+                            (static_cast<std::uint64_t>(glyph.index & 0xFFFFFF) << 34) |
+                            (Quarters(pixelSize, 4095) << 16) | Quarters(strokePx, 255);
+  auto it = glyphs_.find(key);
+  if (it != glyphs_.end()) return it->second;
+  AtlasGlyph g;
+  const float quantised = static_cast<float>(Quarters(pixelSize, 4095)) / 4.0f;
+  const float stroke = static_cast<float>(Quarters(strokePx, 255)) / 4.0f;
+  ++rasterised_;
+  if (faces_->Render(glyph, quantised, stroke, scratch_) && !Pack(scratch_, g)) return kEmpty;
+  return glyphs_.emplace(key, g).first->second;
 }
 
 const AtlasGlyph& GlyphAtlas::Glyph(char32_t codePoint) {
-  auto it = glyphs_.find(codePoint);
-  if (it != glyphs_.end()) return it->second;
-  AtlasGlyph g;
-  FT_Face face = static_cast<FT_Face>(face_);
-  if (face && FT_Load_Char(face, codePoint, FT_LOAD_RENDER) == 0) {
-    const FT_GlyphSlot slot = face->glyph;
-    const int w = static_cast<int>(slot->bitmap.width), h = static_cast<int>(slot->bitmap.rows);
-    g.advance = static_cast<float>(slot->advance.x) / 64.0f;
-    g.bearingX = static_cast<float>(slot->bitmap_left);
-    g.bearingY = static_cast<float>(slot->bitmap_top);
-    if (penX_ + w + 1 >= size_) {
-      penX_ = 1;
-      penY_ += rowHeight_ + 1;
-      rowHeight_ = 0;
-    }
-    if (w > 0 && h > 0 && penY_ + h + 1 < size_) {
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-          const std::uint8_t a = slot->bitmap.buffer[y * slot->bitmap.pitch + x];
-          pixels_[(static_cast<size_t>(penY_ + y) * size_ + penX_ + x) * 4 + 3] = a;
-        }
-      g.width = static_cast<float>(w);
-      g.height = static_cast<float>(h);
-      g.u0 = static_cast<float>(penX_) / size_;
-      g.v0 = static_cast<float>(penY_) / size_;
-      g.u1 = static_cast<float>(penX_ + w) / size_;
-      g.v1 = static_cast<float>(penY_ + h) / size_;
-      penX_ += w + 1;
-      rowHeight_ = std::max(rowHeight_, h);
-      ++version_;
-    } else if (w > 0 && h > 0 && !fullLogged_) {
-      fullLogged_ = true;
-      Log::Error("text: the glyph atlas is full; further new characters are not drawn");
-    }
-  }
-  return glyphs_.emplace(codePoint, g).first->second;
+  static const AtlasGlyph kEmpty;
+  if (!faces_) return kEmpty;
+  auto it = characters_.find(codePoint);
+  if (it != characters_.end()) return it->second;
+  AtlasGlyph g = Glyph(faces_->Find(codePoint), static_cast<float>(pixelSize_));
+  if (full_ && g.width == 0) return kEmpty;
+  g.advance = faces_->AdvanceEm(0, codePoint) * static_cast<float>(pixelSize_);
+  return characters_.emplace(codePoint, g).first->second;
 }
 
 float GlyphAtlas::MeasureLine(std::u32string_view line) {

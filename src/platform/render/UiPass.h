@@ -1,8 +1,8 @@
 #pragma once
 // The place of the UI in the frame: after every camera has drawn the scene, the renderer hands the
-// active UI pass a canvas in screen pixels (origin top left, the UI stage's orientation) to draw the
-// stage on. Until the UI toolkit draws itself, a placeholder pass fills the stage's panels as plain
-// rectangles (platform/ui/UIPlaceholderPass.h).
+// active UI pass a canvas in screen pixels (origin top left, the UI stage's orientation). The pass
+// (platform/ui/draw/UIRenderPass.h) builds one draw list of the stage and gives it to the canvas;
+// FillRect and DrawText serve small overlays drawn on top.
 #include <cstdint>
 #include <string_view>
 
@@ -11,17 +11,21 @@
 
 namespace engine {
 
+class GlyphAtlas;
+class UiDrawList;
+
 class UiCanvas {
  public:
   virtual ~UiCanvas() = default;
   // The drawable size in pixels.
   virtual Vector2 size() const = 0;
+  // The glyph atlas the canvas samples for UiTexture::Kind::Glyphs (shared with 3D text).
+  virtual GlyphAtlas& glyphs() = 0;
+  // Draws a list (kept by the caller; read during the call only).
+  virtual void Draw(const UiDrawList& list) = 0;
   virtual void FillRect(float x, float y, float width, float height, const Color& color) = 0;
   // One line of text with its top-left corner at (x, y), `pixelHeight` tall.
   virtual void DrawText(float x, float y, std::string_view utf8, float pixelHeight, const Color& color) = 0;
-  // A texture (a render texture's nativeTexture()) stretched over the rectangle, times `tint`.
-  virtual void DrawTexture(float x, float y, float width, float height, std::uint32_t nativeTexture,
-                           const Color& tint) = 0;
 };
 
 class UiPass {

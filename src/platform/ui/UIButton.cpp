@@ -46,6 +46,7 @@ void UIButton::SetClickSoundHandler(std::function<void()> handler) { ClickSound(
 bool UIButton::HasClickSoundHandler() { return static_cast<bool>(ClickSound()); }
 
 void UIButton::SetPressed(bool pressed) {
+  pressed_ = pressed;
   if (UIController* c = GetController("button")) c->SetSelectedPage(pressed ? "down" : "up");
 }
 

@@ -36,6 +36,8 @@ class UIButton : public UIComponent {
   bool selected() const;
   void SetSelected(bool s) { selected_ = s; }
 
+  // Held down by a touch now (drawn smaller and darker).
+  bool pressed() const { return pressed_; }
   // What a completed tap does, without a touch: click behaviour, then bubbling click listeners.
   void FireClick();
 
@@ -49,7 +51,7 @@ class UIButton : public UIComponent {
   void SetPressed(bool pressed);
 
   std::string title_, icon_, relatedController_, relatedPage_;
-  bool soundEnabled_ = true, selected_ = false, primary_ = false;
+  bool soundEnabled_ = true, selected_ = false, primary_ = false, pressed_ = false;
 };
 
 }  // namespace engine::ui

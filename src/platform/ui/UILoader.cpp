@@ -4,6 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/res/Resources.h"
 #include "platform/ui/UIPackage.h"
 
 namespace engine::ui {
@@ -34,6 +35,34 @@ void UILoader::SetUrl(std::string_view url) {
   AddChild(content);
   if (autoSize_) SetSize(content->width(), content->height());
   LayoutContent();
+}
+
+void UILoader::LoadExternal() {
+  Texture2DRef texture = Resources::LoadTexture(url_);
+  if (!texture) {
+    Log::Errorf("UILoader \"{}\": no texture at \"{}\"", name(), url_);
+    failed_ = true;
+    return;
+  }
+  ShowTexture(url_, {static_cast<float>(texture->width()), static_cast<float>(texture->height())});
+}
+
+void UILoader::ShowTexture(std::string resourcePath, Vector2 size) {
+  renderTexture_.reset();
+  texturePath_ = std::move(resourcePath);
+  if ((size.x <= 0 || size.y <= 0) && !texturePath_.empty())
+    if (Texture2DRef t = Resources::LoadTexture(texturePath_))
+      size = {static_cast<float>(t->width()), static_cast<float>(t->height())};
+  textureSize_ = size;
+  if (autoSize_ && size.x > 0 && size.y > 0) SetSize(size.x, size.y);
+}
+
+void UILoader::ShowRenderTexture(RenderTextureRef texture) {
+  texturePath_.clear();
+  renderTexture_ = std::move(texture);
+  textureSize_ = renderTexture_ ? Vector2{static_cast<float>(renderTexture_->width()),
+                                          static_cast<float>(renderTexture_->height())}
+                                : Vector2{};
 }
 
 void UILoader::SetFill(std::optional<LoaderFillType> f) {
@@ -78,6 +107,9 @@ void UILoader::LayoutContent() {
 void UILoader::ClearContent() {
   if (external_) FreeExternal();
   external_ = false;
+  texturePath_.clear();
+  renderTexture_.reset();
+  textureSize_ = {};
   RemoveChildren(0, -1, true);
 }
 

@@ -1,12 +1,16 @@
 #pragma once
 // A loader shows content by URL: "ui://Package/Item" builds that item as its content; any other URL
-// goes to LoadExternal (a subclass installed through the object factory loads it). In model mode it
-// shows a 3D scene object that the renderer draws through the loader.
+// goes to LoadExternal (a subclass installed through the object factory loads it; the plain
+// loader shows the texture at that resource path). It can also show a texture directly: a
+// picture by resource path, or a camera's render texture. In model mode it shows a 3D scene object
+// that the renderer draws through the loader.
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/core/Handle.h"
+#include "platform/core/Vector2.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/ui/UIComponent.h"
 
 namespace engine {
@@ -44,6 +48,14 @@ class UILoader : public UIComponent {
   bool failed() const { return failed_; }
   void SetFailed(bool f) { failed_ = f; }
 
+  // A texture as content, placed by fill and alignment like an image (`size`: its size in pixels;
+  // zero takes the texture's own). Cleared by the next URL.
+  void ShowTexture(std::string resourcePath, Vector2 size = {});
+  void ShowRenderTexture(RenderTextureRef texture);
+  const std::string& texturePath() const { return texturePath_; }
+  const RenderTextureRef& renderTexture() const { return renderTexture_; }
+  Vector2 textureSize() const { return textureSize_; }
+
   // Model mode: shows `model` (a scene object) with a renderer parameter (its scale in the UI).
   void SetModel(GameObject* model, float parameter = 1.0f);
   void ClearModel();
@@ -55,7 +67,7 @@ class UILoader : public UIComponent {
   void Dispose() override;
 
  protected:
-  virtual void LoadExternal() {}
+  virtual void LoadExternal();
   virtual void FreeExternal() {}
   void OnSizeChanged(float oldWidth, float oldHeight) override;
 
@@ -63,7 +75,9 @@ class UILoader : public UIComponent {
   void ClearContent();
   void LayoutContent();
 
-  std::string url_;
+  std::string url_, texturePath_;
+  RenderTextureRef renderTexture_;
+  Vector2 textureSize_;
   Handle<GameObject> model_;
   float modelParameter_ = 1.0f;
   std::optional<LoaderFillType> fill_;

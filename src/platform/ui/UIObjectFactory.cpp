@@ -77,6 +77,9 @@ void ApplyProps(UIObject& o, const UIKindProps& p) {
     if (p.font) t->SetFont(*p.font);
     if (p.fontSize) t->SetFontSize(*p.fontSize);
     if (p.strokeWidth) t->SetStrokeWidth(*p.strokeWidth);
+    if (p.strokeColor) t->SetStrokeColor(*p.strokeColor);
+    if (p.shadowColor || p.shadowOffset)
+      t->SetShadow(p.shadowColor.value_or(t->shadowColor()), p.shadowOffset.value_or(t->shadowOffset()));
     if (p.color) t->SetColor(*p.color);
     if (p.align) t->SetAlign(*p.align);
     if (p.verticalAlign) t->SetVerticalAlign(*p.verticalAlign);
@@ -92,11 +95,17 @@ void ApplyProps(UIObject& o, const UIKindProps& p) {
     if (p.fillAmount) i->SetFillAmount(*p.fillAmount);
     if (p.fillOrigin) i->SetFillOrigin(*p.fillOrigin);
     if (p.fillClockwise) i->SetFillClockwise(*p.fillClockwise);
+    if (p.scale9Grid) i->SetScale9Grid(p.scale9Grid);
   }
   if (auto* g = dynamic_cast<UIGraph*>(&o)) {
     if (p.fillColor || p.lineColor || p.lineSize)
       g->DrawRect(p.lineSize.value_or(g->lineSize()), p.lineColor.value_or(g->lineColor()),
                   p.fillColor.value_or(g->fillColor()));
+    if (p.shape) g->SetShape(*p.shape);
+    if (p.cornerRadius) g->SetCornerRadius(*p.cornerRadius);
+    if (p.points) g->SetPoints(*p.points);
+    if (p.edgeSize || p.edgeColor)
+      g->SetEdge(p.edgeSize.value_or(g->edgeSize()), p.edgeColor.value_or(g->edgeColor()));
   }
   if (auto* c = dynamic_cast<UIComponent*>(&o)) {
     if (p.opaque) c->SetOpaque(*p.opaque);

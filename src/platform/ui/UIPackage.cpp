@@ -1,5 +1,6 @@
 #include "platform/ui/UIPackage.h"
 
+#include <array>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -127,7 +128,65 @@ class Reader {
     out = v;
   }
 
+  // `n` numbers in an array; false (logged) when the value is there but not that.
+  bool Numbers(const json& o, const char* key, const std::string& base, size_t n, std::vector<float>& out,
+               bool evenCount = false) {
+    auto it = o.find(key);
+    if (it == o.end()) return false;
+    const bool sized = evenCount
+                           ? (it->is_array() && it->size() >= 6 && it->size() % 2 == 0 && it->size() <= 512)
+                           : (it->is_array() && it->size() == n);
+    if (!sized) {
+      Error(Path(base, key), evenCount ? "must be an array of at least three x, y pairs"
+                                       : "must be an array of " + std::to_string(n) + " numbers");
+      return false;
+    }
+    out.clear();
+    for (const auto& e : *it) {
+      if (!e.is_number() || !std::isfinite(e.get<double>()) || std::fabs(e.get<double>()) > kMaxMagnitude) {
+        Error(Path(base, key), "must hold numbers only");
+        return false;
+      }
+      out.push_back(e.get<float>());
+    }
+    return true;
+  }
+
+  void ShapeProps(const json& o, const std::string& base, UIKindProps& p) {
+    Enum(o, "shape", base, p.shape, &ParseGraphShape);
+    std::vector<float> v;
+    if (auto it = o.find("cornerRadius"); it != o.end()) {
+      if (it->is_number()) {
+        float r = 0;
+        if (Number(o, "cornerRadius", base, r)) p.cornerRadius = std::array<float, 4>{r, r, r, r};
+      } else if (Numbers(o, "cornerRadius", base, 4, v)) {
+        p.cornerRadius = std::array<float, 4>{v[0], v[1], v[2], v[3]};
+      }
+      if (p.cornerRadius)
+        for (float r : *p.cornerRadius)
+          if (r < 0) Error(Path(base, "cornerRadius"), "must not be negative");
+    }
+    if (Numbers(o, "points", base, 0, v, true)) {
+      std::vector<Vector2> points;
+      for (size_t i = 0; i + 1 < v.size(); i += 2) points.push_back({v[i], v[i + 1]});
+      p.points = std::move(points);
+    }
+    Number(o, "edgeSize", base, p.edgeSize);
+    if (p.edgeSize && *p.edgeSize < 0) Error(Path(base, "edgeSize"), "must not be negative");
+    ColorField(o, "edgeColor", base, p.edgeColor);
+    if (Numbers(o, "scale9Grid", base, 4, v)) {
+      if (v[0] < 0 || v[1] < 0 || v[2] <= 0 || v[3] <= 0)
+        Error(Path(base, "scale9Grid"), "needs x, y >= 0 and a positive width and height");
+      else
+        p.scale9Grid = Rect{v[0], v[1], v[2], v[3]};
+    }
+    ColorField(o, "strokeColor", base, p.strokeColor);
+    ColorField(o, "shadowColor", base, p.shadowColor);
+    if (Numbers(o, "shadowOffset", base, 2, v)) p.shadowOffset = Vector2{v[0], v[1]};
+  }
+
   void Props(const json& o, const std::string& base, UIKindProps& p) {
+    ShapeProps(o, base, p);
     String(o, "text", base, p.text);
     String(o, "font", base, p.font);
     Number(o, "fontSize", base, p.fontSize);

@@ -22,6 +22,11 @@ void UIKindProps::Merge(const UIKindProps& o) {
   take(layout, o.layout), take(columns, o.columns), take(numItems, o.numItems), take(lineGap, o.lineGap);
   take(columnGap, o.columnGap), take(defaultItem, o.defaultItem);
   take(opaque, o.opaque), take(clipChildren, o.clipChildren);
+  take(strokeColor, o.strokeColor), take(shadowColor, o.shadowColor), take(shadowOffset, o.shadowOffset);
+  take(scale9Grid, o.scale9Grid);
+  take(shape, o.shape), take(cornerRadius, o.cornerRadius), take(points, o.points),
+      take(edgeSize, o.edgeSize);
+  take(edgeColor, o.edgeColor);
 }
 
 std::string UIPackageItem::url() const { return "ui://" + package + "/" + name; }

@@ -1,5 +1,6 @@
 #pragma once
 // An item of a package as read from its file: what CreateObject builds.
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +17,8 @@ struct UIKindProps {
   // text
   std::optional<std::string> text, font;
   std::optional<float> fontSize, strokeWidth;
-  std::optional<Color> color;
+  std::optional<Color> color, strokeColor, shadowColor;
+  std::optional<Vector2> shadowOffset;
   std::optional<AlignType> align;
   std::optional<VertAlignType> verticalAlign;
   std::optional<AutoSizeType> autoSize;
@@ -27,6 +29,7 @@ struct UIKindProps {
   std::optional<float> fillAmount;
   std::optional<int> fillOrigin;
   std::optional<bool> fillClockwise;
+  std::optional<Rect> scale9Grid;
   // loader
   std::optional<std::string> url;
   std::optional<bool> loaderAutoSize;
@@ -43,6 +46,11 @@ struct UIKindProps {
   // graph
   std::optional<Color> fillColor, lineColor;
   std::optional<float> lineSize;
+  std::optional<GraphShape> shape;
+  std::optional<std::array<float, 4>> cornerRadius;
+  std::optional<std::vector<Vector2>> points;
+  std::optional<float> edgeSize;
+  std::optional<Color> edgeColor;
   // list
   std::optional<ListLayoutType> layout;
   std::optional<int> columns, numItems;

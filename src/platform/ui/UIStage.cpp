@@ -38,14 +38,32 @@ void UIStage::SetScreenSize(float widthPx, float heightPx) {
 }
 
 void UIStage::SetContentScale(float pixelsPerUnit) {
+  design_ = {};
   scale_ = pixelsPerUnit > 0.0f ? pixelsPerUnit : 1.0f;
   ResizeRoot();
 }
 
-void UIStage::ResizeRoot() { root_->SetSize(screen_.x / scale_, screen_.y / scale_); }
+void UIStage::SetDesignSize(float width, float height) {
+  design_ = width > 0 && height > 0 ? Vector2{width, height} : Vector2{};
+  if (design_.x <= 0) scale_ = 1;
+  ResizeRoot();
+}
 
-Vector2 UIStage::ScreenToUI(Vector2 p) const { return {p.x / scale_, (screen_.y - p.y) / scale_}; }
-Vector2 UIStage::UIToScreen(Vector2 p) const { return {p.x * scale_, screen_.y - p.y * scale_}; }
+void UIStage::ResizeRoot() {
+  if (design_.x > 0) {
+    scale_ = std::min(screen_.x / design_.x, screen_.y / design_.y);
+    origin_ = {std::max(0.0f, (screen_.x - design_.x * scale_) * 0.5f), 0.0f};
+    root_->SetSize(design_.x, screen_.y / scale_);
+    return;
+  }
+  origin_ = {};
+  root_->SetSize(screen_.x / scale_, screen_.y / scale_);
+}
+
+Vector2 UIStage::ScreenToUI(Vector2 p) const {
+  return {(p.x - origin_.x) / scale_, (screen_.y - p.y) / scale_};
+}
+Vector2 UIStage::UIToScreen(Vector2 p) const { return {p.x * scale_ + origin_.x, screen_.y - p.y * scale_}; }
 
 void UIStage::TouchBegin(Vector2 p, int id) {
   pointer_ = p;

@@ -26,8 +26,15 @@ class UIStage {
   // screen / scale.
   void SetScreenSize(float widthPx, float heightPx);
   void SetContentScale(float pixelsPerUnit);
+  // A portrait design (the game's canvas, e.g. 540 x 960): the scale then follows the screen so the
+  // design fits, the root is the design's width and as tall as the screen allows; a screen wider
+  // than the design's aspect shows the stage as a centred column (the scene fills the whole
+  // screen behind it). A zero size returns to SetContentScale's fixed scale.
+  void SetDesignSize(float width, float height);
   Vector2 screenSize() const { return screen_; }
   float contentScale() const { return scale_; }
+  // Where the root's top-left corner sits on the screen, pixels from the top left.
+  Vector2 origin() const { return origin_; }
   Vector2 ScreenToUI(Vector2 screenPoint) const;
   Vector2 UIToScreen(Vector2 uiPoint) const;
 
@@ -75,7 +82,7 @@ class UIStage {
   void ResizeRoot();
 
   std::shared_ptr<UIComponent> root_;
-  Vector2 screen_{540, 960}, pointer_{-1, -1};
+  Vector2 screen_{540, 960}, pointer_{-1, -1}, design_, origin_;
   float scale_ = 1;
   std::map<int, UIRef<UIObject>> captured_;
   UIRef<UIObject> focus_, popup_;

@@ -103,23 +103,27 @@ void UITextField::UpdateLayout() {
   const ITextMetrics& m = CurrentTextMetrics();
   std::string plain = plainText();
   auto measure = [&](float size, float wrapWidth) {
-    if (plain.empty()) return TextSize{0.0f, 0.0f};
-    if (singleLine_) return m.MeasureLine(plain, size);
-    return MeasureWrapped(m, plain, size, wrapWidth).size;
+    if (plain.empty()) return WrappedText{{""}, {0.0f}, {0.0f, 0.0f}};
+    if (singleLine_) {
+      const TextSize one = m.MeasureLine(plain, size);
+      return WrappedText{{plain}, {one.width}, one};
+    }
+    return MeasureWrapped(m, plain, size, wrapWidth);
   };
   bool wraps = !singleLine_ && (autoSize_ == AutoSizeType::Height || autoSize_ == AutoSizeType::None ||
                                 autoSize_ == AutoSizeType::Shrink);
   shownFontSize_ = fontSize_;
-  TextSize size = measure(fontSize_, wraps ? width() : 0.0f);
-  if (autoSize_ == AutoSizeType::Shrink && size.width > 0.0f) {
-    TextSize one = measure(fontSize_, 0.0f);
+  lines_ = measure(fontSize_, wraps ? width() : 0.0f);
+  if (autoSize_ == AutoSizeType::Shrink && lines_.size.width > 0.0f) {
+    TextSize one = measure(fontSize_, 0.0f).size;
     float factor = std::min(
         {1.0f, one.width > 0 ? width() / one.width : 1.0f, one.height > 0 ? height() / one.height : 1.0f});
     shownFontSize_ = fontSize_ * std::max(factor, 0.01f);
-    size = measure(shownFontSize_, 0.0f);
+    lines_ = measure(shownFontSize_, 0.0f);
   }
-  textWidth_ = size.width;
-  textHeight_ = size.height;
+  textWidth_ = lines_.size.width;
+  textHeight_ = lines_.size.height;
+  ++layoutVersion_;
   if (autoSize_ == AutoSizeType::Both) SetSize(textWidth_, textHeight_);
   if (autoSize_ == AutoSizeType::Height) SetHeight(textHeight_);
   layingOut_ = false;

@@ -1,11 +1,14 @@
 #pragma once
 // A text: plain or rich (markup tags are not counted when measuring), "{name}" placeholders filled
 // through SetVar + FlushVars, alignment, colour, and auto size through the text metrics.
+#include <cstdint>
 #include <map>
 #include <string>
 
 #include "platform/core/Color.h"
+#include "platform/core/Vector2.h"
 #include "platform/ui/UIObject.h"
+#include "platform/ui/text/TextLayout.h"
 
 namespace engine::ui {
 
@@ -47,12 +50,22 @@ class UITextField : public UIObject {
   void SetSingleLine(bool s);
   float strokeWidth() const { return stroke_; }
   void SetStrokeWidth(float w) { stroke_ = w; }
+  Color strokeColor() const { return strokeColor_; }
+  void SetStrokeColor(Color c) { strokeColor_ = c; }
+  // A copy of the text drawn behind it at this offset (UI units); a clear colour draws none.
+  Color shadowColor() const { return shadowColor_; }
+  Vector2 shadowOffset() const { return shadowOffset_; }
+  void SetShadow(Color color, Vector2 offset) { shadowColor_ = color, shadowOffset_ = offset; }
 
   // Size of the shown text with the current metrics.
   float textWidth() const { return textWidth_; }
   float textHeight() const { return textHeight_; }
   // Re-measures (after the text metrics changed).
   void UpdateLayout();
+  // The shown text as measured: its lines and their widths at shownFontSize(), which is what the
+  // renderer draws. layoutVersion() changes whenever the layout does.
+  const WrappedText& lines() const { return lines_; }
+  std::uint64_t layoutVersion() const { return layoutVersion_; }
 
  protected:
   void OnSizeChanged(float oldWidth, float oldHeight) override { UpdateLayout(); }
@@ -68,6 +81,12 @@ class UITextField : public UIObject {
   AutoSizeType autoSize_ = AutoSizeType::None;
   float fontSize_ = 24.0f, shownFontSize_ = 24.0f, stroke_ = 0.0f, textWidth_ = 0.0f, textHeight_ = 0.0f;
   Color color_ = Color::black;
+  // The design language's outline colour.
+  Color strokeColor_ = Color::FromBytes(0x0E, 0x0C, 0x2B);
+  Color shadowColor_ = Color::clear;
+  Vector2 shadowOffset_;
+  WrappedText lines_;
+  std::uint64_t layoutVersion_ = 0;
 };
 
 }  // namespace engine::ui

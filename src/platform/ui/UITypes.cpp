@@ -105,4 +105,10 @@ std::optional<LoaderFillType> ParseLoaderFill(std::string_view text) {
   return Lookup(text, t);
 }
 
+std::optional<GraphShape> ParseGraphShape(std::string_view text) {
+  static constexpr std::array<std::pair<const char*, GraphShape>, 3> t{
+      {{"rect", GraphShape::Rect}, {"ellipse", GraphShape::Ellipse}, {"polygon", GraphShape::Polygon}}};
+  return Lookup(text, t);
+}
+
 }  // namespace engine::ui

@@ -28,6 +28,8 @@ enum class FillMethod { None, Horizontal, Vertical, Radial90, Radial180, Radial3
 enum class ListLayoutType { SingleColumn, SingleRow, FlowHorizontal, FlowVertical };
 // What of the target the owner follows; package files spell them width, height, size, centerX...
 enum class RelationType { Width, Height, Size, CenterX, CenterY, Left, Right, Top, Bottom };
+// A graph's outline: a rectangle (with corner radii), the ellipse inside its rectangle, or a polygon.
+enum class GraphShape { Rect, Ellipse, Polygon };
 enum class ProgressTitleType { Percent, ValueAndMax, Value, Max };
 // How a loader fits its content: none keeps the content's size, scale fits it inside keeping its
 // aspect, scaleFree stretches it to the loader.
@@ -41,5 +43,6 @@ std::optional<ListLayoutType> ParseListLayout(std::string_view text);
 std::optional<RelationType> ParseRelationType(std::string_view text);
 std::optional<ProgressTitleType> ParseProgressTitleType(std::string_view text);
 std::optional<LoaderFillType> ParseLoaderFill(std::string_view text);
+std::optional<GraphShape> ParseGraphShape(std::string_view text);
 
 }  // namespace engine::ui

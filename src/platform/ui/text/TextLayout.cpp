@@ -1,11 +1,17 @@
 #include "platform/ui/text/TextLayout.h"
 
 #include "platform/core/Utf8.h"
+#include "platform/ui/text/FontFaces.h"
 
 namespace engine::ui {
 
 WrappedText MeasureWrapped(const ITextMetrics& metrics, std::string_view utf8, float fontSize,
                            float maxWidth) {
+  if (auto faces = metrics.fontFaces()) {
+    // The faces' own advances: the same sums as MeasureLine, without measuring pairs of strings.
+    auto advance = [&](char32_t previous, char32_t cp) { return faces->AdvanceEm(previous, cp) * fontSize; };
+    return WrapWith(utf8, maxWidth, metrics.LineHeight(fontSize), advance);
+  }
   std::string pair;
   auto advance = [&](char32_t previous, char32_t cp) {
     pair.clear();

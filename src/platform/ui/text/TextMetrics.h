@@ -7,6 +7,8 @@
 
 namespace engine::ui {
 
+class FontFaces;
+
 struct TextSize {
   float width = 0.0f;
   float height = 0.0f;
@@ -18,6 +20,10 @@ class ITextMetrics {
   // One line of UTF-8 text (no line breaks); height is the line height.
   virtual TextSize MeasureLine(std::string_view utf8, float fontSize) const = 0;
   virtual float LineHeight(float fontSize) const { return fontSize * 1.25f; }
+  // Distance from a line's top to its baseline.
+  virtual float Ascender(float fontSize) const { return fontSize; }
+  // The faces behind the metrics, for drawing with the same glyphs; null for approximations.
+  virtual std::shared_ptr<const FontFaces> fontFaces() const { return nullptr; }
 };
 
 class FixedTextMetrics : public ITextMetrics {
