@@ -100,7 +100,7 @@ std::shared_ptr<UIObject> UIComponent::RemoveChildAt(int index, bool dispose) {
   child->SetParentInternal(nullptr);
   if (child->onStage()) child->SetOnStageInternal(false);
   if (dispose) child->Dispose();
-  OnChildrenChanged();
+  if (!disposing_) OnChildrenChanged();
   return child;
 }
 
@@ -197,6 +197,7 @@ void UIComponent::Dispose() {
   if (IsDisposed()) return;
   auto self = weak_from_this().lock();
   for (auto& t : transitions_) t->Stop(false, false);
+  disposing_ = true;
   auto children = children_;
   for (auto& c : children) c->Dispose();
   children_.clear();

@@ -88,6 +88,8 @@ class UIComponent : public UIObject {
   std::vector<std::unique_ptr<UIController>> controllers_;
   std::vector<std::unique_ptr<UITransition>> transitions_;
   bool opaque_ = false, clipChildren_ = false;
+  // Set while the component takes its children down: no re-layout and no events for a tree that is going.
+  bool disposing_ = false;
 };
 
 }  // namespace engine::ui

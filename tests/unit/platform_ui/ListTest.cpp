@@ -114,6 +114,21 @@ TEST_F(UiTest, ListScrollsToViewClipsAndReportsItemClicks) {
   EXPECT_EQ(UIStage::Instance().HitTest({5, 70}), nullptr);
 }
 
+TEST_F(UiTest, AListTakenDownScrollsNoMore) {
+  // Its owner goes with it, so a scroll handler must not run while the items are disposed.
+  Load(kPkg);
+  auto panel = Create("L", "Panel");
+  UIStage::Instance().root().AddChild(panel);
+  auto* list = panel->GetChildAs<UIList>("list");
+  list->SetLayout(ListLayoutType::SingleColumn);
+  list->SetNumItems(6);
+  list->ScrollToView(5, true);
+  int scrolls = 0;
+  list->onScroll().Add([&] { ++scrolls; });
+  panel->Dispose();
+  EXPECT_EQ(scrolls, 0);
+}
+
 TEST_F(UiTest, DraggingAListScrollsItAndIsNoClick) {
   Load(kPkg);
   auto panel = Create("L", "Panel");
