@@ -432,9 +432,12 @@ CARS = [
          weapons=[207, 203, 212, 222], shards=150, way1=(CHEST, 0), way2=(DIAMOND, 2800),
          trialShards=10),
     # Computer-only cars: not in the garage list, never owned.
+    # Haulers are meant to be shot: the player passes them in the first seconds and rarely meets them
+    # again, so they carry few hit points (a win on a diamond level paid nothing in a third of the races
+    # with 280 + 24 L).
     dict(id=901, slug="DiamondHauler", quality=Q_RARE, ai_only=True,
          name=("Diamond Hauler", "钻石运输车", "鑽石運輸車"),
-         hp=(280, 24, 1.0), knock=(5, 1.0), remote=(4, 0.8), rpm=(480, 8), torque=(3600, 90),
+         hp=(150, 14, 0.6), knock=(5, 1.0), remote=(4, 0.8), rpm=(480, 8), torque=(3600, 90),
          brake=3000, sens=(0.8, 0.4), sprint=7.0, boost=1.5, robot=8.0, cost=(150, 1.17),
          weapons=[208], shards=999, way1=(NONE_WAY, 0), way2=(NONE_WAY, 0), trialShards=10),
     dict(id=902, slug="Junker", quality=Q_COMMON, ai_only=True,
@@ -538,6 +541,8 @@ THEME_AI = {
 THEME_TRY = {1: [102, 103], 2: [103, 104, 105], 3: [104, 105, 106], 4: [105, 106, 107],
              5: [106, 107, 108], 6: [107, 108]}
 AI_LEVEL_FOLLOW_AFTER = 15  # tuning row 15
+# The player's car passes the start grid of haulers in about this long (autopilot races).
+DIAMOND_GRID_SECONDS = 5.0
 # Tuning row 24. The computer cars start 12 units ahead of the player, whose car is inside their rear
 # cones from the first frame; from the second theme their guns killed an unupgraded car in 3-5 s,
 # before the player could do anything. Held this long, the grid has spread out first.
@@ -1041,6 +1046,23 @@ def validate(t):
              and a["romoteDamage"] <= start["romoteDamage"] and a["maxRPM"] <= start["maxRPM"],
              f"first level: AI {aid} is stronger than the starting car")
         need(ai["weaponLevel"] <= 1, f"first level: AI {aid} has upgraded weapons")
+
+    # A diamond level pays only the diamonds of the haulers destroyed. Every hauler of the first two
+    # themes falls to the starting car's first weapon, at car and weapon level 1, within the seconds
+    # the player's car spends passing the start grid, so a player who finishes is paid something.
+    gun = weapons[cars[garage[0]]["weaponIds"][0]]
+    per_shot = wlevels[gun["levelIds"][0]]["effectValue"] + start["romoteDamage"]
+    grid_damage = DIAMOND_GRID_SECONDS * len(gun["bulletIds"]) * per_shot / gun["carCd"]
+    for th in order[:2]:
+        for lid in by_id["ThemeBean"][th]["levels"]:
+            if by_id["LevelBean"][lid]["type"] != 1:
+                continue
+            for aid in by_id["LevelBean"][lid]["aiCars"]:
+                ai = by_id["CarAIBean"][aid]
+                ac = cars[ai["carId"]]
+                hp = attrs[ac["attribute"][max(0, min(ai["level"] - 1, len(ac["attribute"]) - 1))]]["HP"]
+                need(hp <= grid_damage, f"level {lid}: AI {aid} ({hp} hit points) outlasts the start grid's "
+                     f"{int(grid_damage)} damage")
 
     ranks = t["rankBean"]
     need(len(ranks) >= 20, "at least 20 rank tiers")
