@@ -16,6 +16,7 @@
 #include "game/net/UWebView.h"
 #include "game/res/ContentCheck.h"
 #include "game/res/GameComponents.h"
+#include "game/ui/WindowScreenshots.h"
 #include "platform/app/Application.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/HeadlessDriver.h"
@@ -156,10 +157,23 @@ int main(int argc, char** argv) {
     window.screenshotPath = options.screenshot;
     window.quality = options.quality;
     if (options.frameTimeGiven) window.fixedFrameTime = options.frameTime;
-    if (autoplay) window.beforeFrame = [&](float dt) { autoplay->BeforeFrame(dt); };
+    engine::WindowDriver* running = nullptr;
+    game::WindowScreenshots shots(options.screenshotOn,
+                                  [&running](std::string path, std::function<void(bool)> done) {
+                                    if (running) running->RequestScreenshot(std::move(path), std::move(done));
+                                  });
+    window.beforeFrame = [&](float dt) {
+      if (autoplay) autoplay->BeforeFrame(dt);
+      shots.BeforeFrame(dt);
+    };
     engine::WindowDriver driver(window);
+    running = &driver;
     ran = driver.Run();
     if (ran && !options.screenshot.empty() && !driver.screenshotWritten()) exitCode = 1;
+    if (ran && (!shots.done() || shots.failures() > 0)) {
+      engine::Log::Error("not every --screenshot-on picture was taken");
+      exitCode = 1;
+    }
   }
   if (!ran && windowed) {
     // No window after all: the simulator runs, and plays to nobody.
@@ -167,7 +181,7 @@ int main(int argc, char** argv) {
     engine::Haptics::UseNoDevice();
   }
   if (!ran) {
-    if (!options.screenshot.empty()) {
+    if (!options.screenshot.empty() || !options.screenshotOn.empty()) {
       engine::Log::Error("--screenshot needs a window; none could be opened");
       return 1;
     }

@@ -2,9 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <utility>
 
@@ -22,6 +24,7 @@
 #include "platform/res/MeshRenderer.h"
 #include "platform/res/Prefab.h"
 #include "platform/res/Resources.h"
+#include "platform/ui/draw/UISprites.h"
 
 namespace game {
 namespace {
@@ -50,6 +53,7 @@ class Checker {
       for (const char* path : kGamePrefabs) Reference(Kind::Prefab, kGameFile, path, "used by the game");
       CheckTables();
       LoadLevels();
+      CheckIcons();
     }
     if (engine::GameObject* holder = holder_.Get()) engine::DestroyImmediate(holder);
     return std::move(result_);
@@ -180,6 +184,93 @@ class Checker {
       if (MentionsReported(line)) continue;
       Problem(file, level.configPath(), fmt::format("level {}: {}", level.id(), line));
     }
+  }
+
+  // Every icon needs its art: each image item of the UI packages names a texture that resolves (an
+  // atlas sprite or a PNG), every texture an image child names resolves, and every icon the tables
+  // name (an image item of "Main" by the same name) exists. A shipped build shows no placeholder.
+  void CheckIcons() {
+    std::map<std::string, const nlohmann::json*> mainItems;
+    std::vector<nlohmann::json> packages;
+    std::error_code ec;
+    const fs::path dir = options_.contentDir / "UI";
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(dir, ec))
+      if (entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    packages.reserve(files.size());
+    for (const fs::path& f : files) {
+      std::ifstream in(f);
+      nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+      const std::string rel = "UI/" + f.filename().string();
+      if (doc.is_discarded() || !doc.is_object() || !doc.contains("items") || !doc["items"].is_array()) {
+        Problem(rel, rel, "not a UI package");
+        continue;
+      }
+      packages.push_back(std::move(doc));
+    }
+    engine::ui::UISprites::Instance().Clear();
+    auto texture = [&](const std::string& file, const std::string& where, const nlohmann::json& o) {
+      auto t = o.find("texture");
+      if (t == o.end() || !t->is_string() || t->get<std::string>().empty()) return false;
+      const std::string path = t->get<std::string>();
+      ++result_.resourcesChecked;
+      if (!engine::ui::UISprites::Instance().Exists(path))
+        Missing(file, path, fmt::format("{}: no icon art (sprite or texture) at {}", where, path));
+      return true;
+    };
+    for (const nlohmann::json& doc : packages) {
+      const std::string package = doc.value("name", std::string());
+      const std::string file = "UI/" + package + ".json";
+      for (const nlohmann::json& item : doc["items"]) {
+        if (!item.is_object()) continue;
+        const std::string name = item.value("name", std::string());
+        if (package == "Main") mainItems[name] = &item;
+        if (item.value("kind", std::string()) == "image") {
+          const auto ext = item.find("extends");
+          const bool textured =
+              ext != item.end() && ext->is_object() && texture(file, "image item " + name, *ext);
+          if (!textured)
+            Missing(file, "ui://" + package + "/" + name,
+                    "image item " + name + ": no art (a tinted placeholder)");
+        }
+        if (auto children = item.find("children"); children != item.end() && children->is_array())
+          for (const nlohmann::json& child : *children)
+            if (child.is_object() && child.value("kind", std::string()) == "image")
+              texture(file, "item " + name + " child " + child.value("name", std::string()), child);
+      }
+    }
+    const GameDataManager& data = GameDataManager::Instance();
+    auto icon = [&](const std::string& name, const std::string& where) {
+      if (name.empty() || !iconsSeen_.insert(name).second) return;
+      ++result_.resourcesChecked;
+      if (!mainItems.count(name))
+        Missing(kTablesFile, "ui://Main/" + name,
+                fmt::format("{}: no image item {} in package Main", where, name));
+    };
+    for (const CarBean& r : data.CarContainer.getList()) icon(r.icon(), Where("CarBean", r.id(), "icon"));
+    for (const WeaponBean& r : data.WeaponContainer.getList()) {
+      icon(r.icon(), Where("WeaponBean", r.id(), "icon"));
+      icon(r.qualityIcon(), Where("WeaponBean", r.id(), "qualityIcon"));
+    }
+    for (const ThemeBean& r : data.ThemeContainer.getList())
+      icon(r.icon(), Where("ThemeBean", r.id(), "icon"));
+    for (const itemBean& r : data.itemContainer.getList()) {
+      icon(r.icon(), Where("itemBean", r.id(), "icon"));
+      icon(r.bgIcon(), Where("itemBean", r.id(), "bgIcon"));
+      icon(r.packIcon(), Where("itemBean", r.id(), "packIcon"));
+      icon(r.packBgIcon(), Where("itemBean", r.id(), "packBgIcon"));
+    }
+    for (const dayFreeBean& r : data.dayFreeContainer.getList()) {
+      icon(r.Icon(), Where("dayFreeBean", r.id(), "Icon"));
+      icon(r.bgIcon(), Where("dayFreeBean", r.id(), "bgIcon"));
+    }
+    for (const limitTimeRewardBean& r : data.limitTimeRewardContainer.getList()) {
+      icon(r.icon(), Where("limitTimeRewardBean", r.id(), "icon"));
+      icon(r.bgIcon(), Where("limitTimeRewardBean", r.id(), "bgIcon"));
+    }
+    for (const rankBean& r : data.rankContainer.getList())
+      icon("ranking_icon" + std::to_string(r.bigRank()), Where("rankBean", r.id(), "bigRank"));
   }
 
   // Faults already listed against their resource come back as load errors; list them once.
@@ -347,7 +438,7 @@ class Checker {
   ContentCheckResult result_;
   engine::Handle<engine::GameObject> holder_;
   std::set<std::pair<Kind, std::string>> seen_;
-  std::set<std::string> reportedPaths_;
+  std::set<std::string> reportedPaths_, iconsSeen_;
   std::map<std::string, std::string> layoutFiles_;  // layout path -> its file
   bool rootOk_ = true;
 };

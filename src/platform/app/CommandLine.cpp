@@ -96,6 +96,12 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--screenshot") {
       if (!takeValue(options.screenshot) || options.screenshot.empty())
         error = "--screenshot needs a file name";
+    } else if (arg == "--screenshot-on") {
+      const size_t eq = takeValue(text) ? text.find('=') : std::string::npos;
+      if (eq == std::string::npos || eq == 0 || eq + 1 == text.size())
+        error = "--screenshot-on needs WINDOW=FILE";
+      else
+        options.screenshotOn.emplace_back(text.substr(0, eq), text.substr(eq + 1));
     } else if (arg == "--quality") {
       if (!takeValue(options.quality) || (options.quality != "low" && options.quality != "high"))
         error = "--quality needs low or high";
@@ -121,6 +127,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     return {std::nullopt, "--screenshot needs --frames or --seconds"};
   if (!options.screenshot.empty() && options.headless)
     return {std::nullopt, "--screenshot needs a window (drop --headless)"};
+  if (!options.screenshotOn.empty() && options.headless)
+    return {std::nullopt, "--screenshot-on needs a window (drop --headless)"};
   return {options, {}};
 }
 
@@ -142,6 +150,10 @@ std::string CommandLineHelp(const std::string& program) {
       "  --fullscreen       fill the display\n"
       "  --no-vsync         do not wait for the display between frames (for measuring)\n"
       "  --screenshot FILE  with --frames or --seconds: write the last frame as PNG\n"
+      "  --screenshot-on WINDOW=FILE\n"
+      "                     when WINDOW is on top and has opened, write that frame as PNG\n"
+      "                     and the UI's layout as FILE.layout.json; repeatable, taken in\n"
+      "                     order; the game quits after the last\n"
       "  --quality Q        graphics quality, low or high, kept for later runs (default: the\n"
       "                     saved choice; low on software OpenGL until one is made)\n"
       "  --autoplay         an autopilot plays races as a player\n"

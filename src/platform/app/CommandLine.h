@@ -25,7 +25,9 @@ struct CommandLine {
   int windowHeight = 0;
   bool fullscreen = false;
   bool vsync = true;
-  std::string screenshot;       // PNG written from the last frame; needs --frames or --seconds
+  std::string screenshot;  // PNG written from the last frame; needs --frames or --seconds
+  // --screenshot-on WINDOW=FILE, in order: each is taken when its window is on top and open.
+  std::vector<std::pair<std::string, std::string>> screenshotOn;
   std::string quality;          // "low" or "high": the graphics quality, saved; empty = the saved one
   std::string remoteConfigUrl;  // empty = services.json's, else the local file
   std::string openUrl;          // a page to show in the web view once the game has started

@@ -108,6 +108,11 @@ void WindowDriver::ApplyWindowControls() {
   if (renderer_) renderer_->SetOverlayVisible(WindowControls::frameOverlayVisible());
 }
 
+void WindowDriver::RequestScreenshot(std::string path, std::function<void(bool written)> written) {
+  requestedShot_ = std::move(path);
+  requestedShotDone_ = std::move(written);
+}
+
 bool WindowDriver::Run() {
   // The mouse and the fingers each arrive as themselves; SDL's copies of one as the other would
   // count every press twice.
@@ -198,6 +203,14 @@ bool WindowDriver::Run() {
     const bool lastFrame = Application::isQuitRequested() ||
                            (options_.maxFrames > 0 && framesRun_ >= options_.maxFrames) ||
                            (options_.maxSeconds > 0.0f && simulated >= options_.maxSeconds);
+    if (!requestedShot_.empty()) {
+      const bool written = renderer->SaveScreenshot(requestedShot_);
+      if (written) Log::Infof("screenshot {} written", requestedShot_);
+      auto done = std::move(requestedShotDone_);
+      requestedShot_.clear();
+      requestedShotDone_ = nullptr;
+      if (done) done(written);
+    }
     if (lastFrame && !options_.screenshotPath.empty()) {
       screenshotWritten_ = renderer->SaveScreenshot(options_.screenshotPath);
       if (screenshotWritten_) Log::Infof("screenshot {} written", options_.screenshotPath);

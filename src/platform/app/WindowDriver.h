@@ -41,6 +41,9 @@ class WindowDriver {
   int framesPresented() const { return framesPresented_; }
   bool screenshotWritten() const { return screenshotWritten_; }
 
+  // Writes the frame being run as PNG once it is drawn; `written` hears whether it was, right after.
+  void RequestScreenshot(std::string path, std::function<void(bool written)> written = {});
+
   // Fits a window of the wanted size into the usable display area, keeping its aspect, and centres
   // it there. Out: x, y, width, height.
   static void FitWindow(int wantedWidth, int wantedHeight, int usableX, int usableY, int usableWidth,
@@ -58,6 +61,8 @@ class WindowDriver {
   bool screenshotWritten_ = false;
   int windowWidth_ = 1, windowHeight_ = 1;
   int drawableWidth_ = 1, drawableHeight_ = 1;
+  std::string requestedShot_;
+  std::function<void(bool)> requestedShotDone_;
   void* window_ = nullptr;  // SDL_Window
   class GlRenderer* renderer_ = nullptr;
 };

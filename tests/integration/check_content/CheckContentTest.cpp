@@ -156,6 +156,46 @@ TEST_F(BrokenContent, RepairedContentHasNoProblems) {
   EXPECT_EQ(run.lines, (std::vector<std::string>{"checked 10 resources, loaded 2 levels", "0 problems"}));
 }
 
+// Icons: an image item without art, art that is not there, and a table naming an icon no item has
+// are problems; a sprite of an atlas and a plain PNG both count as art.
+TEST_F(BrokenContent, IconsWithoutArtAreProblems) {
+  game::TableImageBuilder tables;
+  tables.Add(game::ThemeBean{.m_id = 1, .m_skybox = "Materials/sky_test", .m_icon = "icon_theme_gone"});
+  tables.Add(game::CarBean{.m_id = 7, .m_icon = "icon_car"});
+  std::vector<uint8_t> bytes = tables.Bytes();
+  std::ofstream(dir_ / "ResEx/data.bytes", std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  Write(dir_ / "UI/Main.json", R"({"name": "Main", "items": [
+      {"name": "icon_car", "kind": "image", "extends": {"texture": "UI/Icons/car"}},
+      {"name": "flat", "kind": "image", "extends": {"color": "#FF0000"}},
+      {"name": "badge", "kind": "image", "extends": {"texture": "Pictures/badge"}},
+      {"name": "Panel", "kind": "component", "children": [{"name": "tick", "kind": "image", "texture": "UI/Icons/tick"}]}]})");
+  Write(dir_ / "UI/Icons/atlas.json", R"({"pages": [{"file": "icons_0", "width": 64, "height": 64}],
+      "sprites": {"car": {"size": [32, 32], "rect": [0, 0, 0, 32, 32]}}})");
+  // A 1 x 1 PNG.
+  const unsigned char png[] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D,
+                               0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01,
+                               0x08, 0x06, 0x00, 0x00, 0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00,
+                               0x0D, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xF8, 0xCF, 0xC0, 0xF0,
+                               0x1F, 0x00, 0x05, 0x00, 0x01, 0xFF, 0x89, 0x99, 0x3D, 0x1D, 0x00, 0x00,
+                               0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+  Write(dir_ / "Pictures/badge.png", std::string(reinterpret_cast<const char*>(png), sizeof png));
+  CheckRun run = CheckContent(dir_, "");
+  EXPECT_TRUE(run.Has("UI/Main.json: ui://Main/flat: image item flat: no art (a tinted placeholder)"))
+      << run.Text();
+  EXPECT_TRUE(
+      run.Has("UI/Main.json: UI/Icons/tick: item Panel child tick: no icon art (sprite or texture) at "
+              "UI/Icons/tick"))
+      << run.Text();
+  EXPECT_TRUE(
+      run.Has("ResEx/data.bytes: ui://Main/icon_theme_gone: ThemeBean 1 icon: no image item "
+              "icon_theme_gone in package Main"))
+      << run.Text();
+  EXPECT_FALSE(run.HasPrefix("UI/Main.json: UI/Icons/car")) << run.Text();
+  EXPECT_FALSE(run.HasPrefix("UI/Main.json: Pictures/badge")) << run.Text();
+  EXPECT_EQ(run.lines.back(), "3 problems") << run.Text();
+}
+
 TEST(CheckContentCommand, MissingTablesAreOneProblem) {
   const fs::path empty = fs::temp_directory_path() / ("roadbrawl_check_empty_" + std::to_string(getpid()));
   fs::create_directories(empty);
