@@ -138,8 +138,9 @@ int main(int argc, char** argv) {
   std::unique_ptr<game::AutoplaySession> autoplay;
   if (options.autoplay) {
     // The race lines are the only thing on standard output; the log goes to standard error.
-    autoplay = std::make_unique<game::AutoplaySession>(options.levels,
-                                                       std::make_unique<game::InputStateFinger>(), stdout);
+    autoplay =
+        std::make_unique<game::AutoplaySession>(options.levels, std::make_unique<game::InputStateFinger>(),
+                                                stdout, options.days, options.racesPerDay);
   }
   const double cpuStart = CpuSeconds();
   if (windowed) {

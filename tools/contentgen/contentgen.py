@@ -66,6 +66,18 @@ SCREEN_TEXTS = [
     # settings
     (301, "Settings", "设置", "設定"),
     (302, "Version {0}", "版本 {0}", "版本 {0}"),
+    (303, "High graphics", "高画质", "高畫質"),
+    (304, "Controls", "操作按键", "操作按鍵"),
+    (305, "Change", "更改", "更改"),
+    (306, "Reset controls", "恢复默认按键", "恢復預設按鍵"),
+    (307, "Press a key or button...", "请按下按键或手柄按钮……", "請按下按鍵或手把按鈕……"),
+    (310, "Steer left", "向左", "向左"),
+    (311, "Steer right", "向右", "向右"),
+    (312, "Confirm", "确认", "確認"),
+    (313, "Back", "返回", "返回"),
+    (314, "Pause", "暂停", "暫停"),
+    (315, "Full screen", "全屏", "全螢幕"),
+    (316, "Frame overlay", "帧率信息", "幀率資訊"),
     # rank tiers
     (401, "Rank Tiers", "段位", "段位"),
     # garage

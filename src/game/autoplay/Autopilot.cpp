@@ -74,7 +74,9 @@ GunCone WidestGun(const Car& car) {
 }  // namespace
 
 Autopilot::Autopilot(AutopilotFinger& finger, RaceFinished onRaceFinished)
-    : finger_(finger), onRaceFinished_(std::move(onRaceFinished)) {
+    : finger_(finger),
+      onRaceFinished_(std::move(onRaceFinished)),
+      meta_([this](const std::string& path) { return PressButton(path); }) {
   liftTimer_ = engine::Random::Range(3.0f, 8.0f);
 }
 
@@ -100,12 +102,14 @@ void Autopilot::TrackRace(float frameTime) {
     // A new level root: the previous race is over (the end window closed, or the level restarted).
     CloseRace();
     runtime_ = runtime;
+    if (runtime) meta_.NewVisit();
     if (runtime) {
       raceOpen_ = true;
       record_ = RaceRecord{};
       record_.level = runtime->levelCfg.id();
       coinsAtStart_ = Archive::GetCoin();
       diamondsAtStart_ = Archive::GetDiamond();
+      raceStarted_ = false;
       raceSeconds_ = 0;
       lastRank_ = 0;
       hostWasRobot_ = hostWasAlive_ = false;
@@ -124,6 +128,17 @@ void Autopilot::TrackRace(float frameTime) {
   if (!runtime || !raceOpen_) return;
   lastStats_ = runtime->statistics;
   CarHost* host = runtime->host.Get();
+  if (!raceStarted_ && MainScene::Instance && !MainScene::Instance->pause) {
+    // The race starts: what it pays is counted from here, after the play on the home screen.
+    raceStarted_ = true;
+    coinsAtStart_ = Archive::GetCoin();
+    diamondsAtStart_ = Archive::GetDiamond();
+    record_.coinBalance = coinsAtStart_;
+    record_.diamondBalance = diamondsAtStart_;
+    record_.carId = host ? host->id() : 0;
+    record_.carLevel = Archive::GetCarLevel(record_.carId) + 1;
+    record_.tryOut = MainScene::Instance->tryOutCarId != 0;
+  }
   if (host) lastRank_ = host->rank();
   const bool robot = host && host->isRobot;
   const bool alive = host && !host->IsDead();
@@ -165,11 +180,16 @@ void Autopilot::ActOnWindows(float frameTime) {
   }
   const bool thought = topWindowSeconds_ >= actAfter_;
 
+  // Before a race the home screen is the meta game's.
+  MainScene* scene = MainScene::Instance;
+  if (top == "MainWindow" && scene && scene->pause && LevelRuntime::Instance && meta_.PlayHome(frameTime))
+    return;
   if (top == "BattleWindow" || top == "MainWindow" || top.empty()) {
     Drive(frameTime);
     return;
   }
   Lift();
+  if (meta_.ActOnWindow(top, frameTime)) return;
   if (actedOnWindow_ || !thought) return;
   if (top == "EndWindow") {
     // Half the time the player watches the video for the multiplied reward.

@@ -13,6 +13,7 @@
 
 #include "game/autoplay/AutopilotFinger.h"
 #include "game/autoplay/LaneChooser.h"
+#include "game/autoplay/MetaPilot.h"
 #include "game/autoplay/RaceLog.h"
 #include "game/level/LevelStatistics.h"
 #include "platform/core/Handle.h"
@@ -60,6 +61,8 @@ class Autopilot {
 
   AutopilotFinger& finger_;
   RaceFinished onRaceFinished_;
+  // The play between races.
+  MetaPilot meta_;
 
   // Race record.
   engine::Handle<LevelRuntime> runtime_;
@@ -67,6 +70,7 @@ class Autopilot {
   RaceRecord record_;
   LevelStatistics lastStats_;
   int lastRank_ = 0;
+  bool raceStarted_ = false;  // the first touch of the level has started the race
   int64_t coinsAtStart_ = 0;
   int64_t diamondsAtStart_ = 0;
   float raceSeconds_ = 0;

@@ -12,7 +12,10 @@ namespace game {
 
 class AutoplaySession {
  public:
-  AutoplaySession(int races, std::unique_ptr<AutopilotFinger> finger, std::FILE* out);
+  // `days` > 0: the game's clock moves one day on after every `racesPerDay` races (0: the races
+  // spread evenly over the days) until the run has seen `days` days.
+  AutoplaySession(int races, std::unique_ptr<AutopilotFinger> finger, std::FILE* out, int days = 0,
+                  int racesPerDay = 0);
 
   void BeforeFrame(float frameTime);
   // Prints the summary; the process's exit code: 0 when every race was played, else 1.
@@ -22,6 +25,8 @@ class AutoplaySession {
 
  private:
   void OnRaceFinished(const RaceRecord& record);
+  // The player leaves for the night and comes back the next day.
+  void NextDay();
 
   int races_;
   std::unique_ptr<AutopilotFinger> finger_;
@@ -30,6 +35,10 @@ class AutoplaySession {
   RaceLog log_;
   double simulatedSeconds_ = 0;
   bool finished_ = false;
+  int days_ = 0;
+  int racesPerDay_ = 0;
+  int day_ = 1;
+  int highestTheme_ = 0;  // the furthest position in the theme order a level was loaded from
 };
 
 }  // namespace game

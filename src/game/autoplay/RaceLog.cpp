@@ -14,13 +14,20 @@ std::string RaceLog::Line(const RaceRecord& r) {
   line["rebirths"] = r.rebirths;
   line["coins"] = r.coins;
   line["diamonds"] = r.diamonds;
+  line["day"] = r.day;
+  line["car_id"] = r.carId;
+  line["car_level"] = r.carLevel;
+  line["tryout"] = r.tryOut;
+  line["coin_balance"] = r.coinBalance;
+  line["diamond_balance"] = r.diamondBalance;
   line["frames"] = r.frames;
   line["robots"] = r.robots;
   line["deaths"] = r.deaths;
   return line.dump();
 }
 
-std::string RaceLog::SummaryLine(double simulatedSeconds, double cpuSeconds) const {
+std::string RaceLog::SummaryLine(double simulatedSeconds, double cpuSeconds,
+                                 const RunProgress& progress) const {
   nlohmann::ordered_json totals;
   int successes = 0, kills = 0, rebirths = 0;
   int64_t coins = 0, diamonds = 0, frames = 0;
@@ -57,6 +64,9 @@ std::string RaceLog::SummaryLine(double simulatedSeconds, double cpuSeconds) con
   totals["robot_races"] = robotRaces;
   totals["early_deaths"] = earlyDeaths;
   totals["shots"] = shots;
+  totals["cars_owned"] = progress.carsOwned;
+  totals["highest_theme_index"] = progress.highestThemeIndex;
+  totals["highest_theme"] = progress.highestThemeId;
   totals["simulated_seconds"] = simulatedSeconds;
   totals["cpu_seconds"] = cpuSeconds;
   totals["speed"] = cpuSeconds > 0 ? simulatedSeconds / cpuSeconds : 0.0;

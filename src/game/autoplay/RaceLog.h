@@ -22,6 +22,22 @@ struct RaceRecord {
   int robots = 0;                // times the player's car turned into the robot
   std::vector<double> deaths;    // race seconds at each death of the player's car
   std::vector<ShotCount> shots;  // per weapon and side
+  int day = 1;                   // the game day the race was played on (with --days)
+  // The car raced (a try-out car, or the selected one) and its displayed level, and the balances
+  // when the race started, after the play on the home screen before it.
+  int carId = 0;
+  int carLevel = 0;
+  bool tryOut = false;
+  int64_t coinBalance = 0;
+  int64_t diamondBalance = 0;
+};
+
+// The game's state at the end of a run: cars owned and the highest theme reached (its position in the
+// theme order and its id).
+struct RunProgress {
+  int carsOwned = 0;
+  int highestThemeIndex = 0;
+  int highestThemeId = 0;
 };
 
 class RaceLog {
@@ -34,7 +50,10 @@ class RaceLog {
   // with a robot, "early_deaths" the deaths within the first kEarlySeconds of a race, "shots" the
   // bullets and hits of every weapon as "<weapon id>" under "host" and "ai".
   static constexpr double kEarlySeconds = 5.0;
-  std::string SummaryLine(double simulatedSeconds, double cpuSeconds) const;
+  std::string SummaryLine(double simulatedSeconds, double cpuSeconds, const RunProgress& progress) const;
+  std::string SummaryLine(double simulatedSeconds, double cpuSeconds) const {
+    return SummaryLine(simulatedSeconds, cpuSeconds, RunProgress{});
+  }
 
  private:
   std::vector<RaceRecord> races_;

@@ -97,6 +97,8 @@ class InputManager : public SingletonBase<InputManager> {
 
   // Where polled input comes from; null polls nothing. The platform's input layer installs it.
   void SetInputSource(InputSource* source) { source_ = source; }
+  // The source the manager reads (null before one is set); screens that wait for any input read it.
+  InputSource* inputSource() const { return source_; }
   // Whether the pointer or finger is over a UI object; the UI toolkit installs the probe.
   void SetTouchUIProbe(std::function<bool()> probe) { touchUIProbe_ = std::move(probe); }
   bool IsTouchUI() const { return touchUIProbe_ && touchUIProbe_(); }

@@ -10,19 +10,19 @@
 #include "game/screens/meta/CarAttributeWindow.h"
 #include "game/screens/meta/CarComponentWindow.h"
 #include "game/screens/meta/DuanWeiWindow.h"
+#include "game/screens/meta/IDFAWindow.h"
 #include "game/screens/meta/MainWindow.h"
 #include "game/screens/meta/OfflineRewardWindow.h"
 #include "game/screens/meta/OpenBaoXiangWindow.h"
 #include "game/screens/meta/PackWindow.h"
+#include "game/screens/meta/SceneEditorWindow.h"
+#include "game/screens/meta/SettingWindow.h"
 #include "game/screens/meta/SignWindow.h"
+#include "game/screens/meta/TryOutWindow.h"
 #include "game/screens/meta/WatchAdRewardWindow.h"
 #include "game/services/VersionUpdateWindow.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/WinResConfig.h"
-#include "game/ui/windows/IDFAWindow.h"
-#include "game/ui/windows/SceneEditorWindow.h"
-#include "game/ui/windows/SettingWindow.h"
-#include "game/ui/windows/TryOutWindow.h"
 
 namespace game {
 

@@ -80,6 +80,12 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--levels") {
       if (!takeValue(text) || !ParseNumber(text, options.levels) || options.levels < 1)
         error = "--levels needs a whole number >= 1";
+    } else if (arg == "--days") {
+      if (!takeValue(text) || !ParseNumber(text, options.days) || options.days < 1)
+        error = "--days needs a whole number >= 1";
+    } else if (arg == "--races-per-day") {
+      if (!takeValue(text) || !ParseNumber(text, options.racesPerDay) || options.racesPerDay < 1)
+        error = "--races-per-day needs a whole number >= 1";
     } else if (arg == "--window") {
       const auto x = takeValue(text) ? text.find('x') : std::string::npos;
       if (x == std::string::npos || !ParseNumber(text.substr(0, x), options.windowWidth) ||
@@ -123,6 +129,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (!error.empty()) return {std::nullopt, error};
   }
+  if ((options.days > 0 || options.racesPerDay > 0) && !options.autoplay)
+    return {std::nullopt, "--days and --races-per-day need --autoplay"};
   if (!options.screenshot.empty() && options.frames == 0 && options.seconds == 0.0f)
     return {std::nullopt, "--screenshot needs --frames or --seconds"};
   if (!options.screenshot.empty() && options.headless)
@@ -159,6 +167,10 @@ std::string CommandLineHelp(const std::string& program) {
       "  --autoplay         an autopilot plays races as a player\n"
       "                     would and prints one JSON line per race and a summary\n"
       "  --levels N         with --autoplay: races to play (default 1)\n"
+      "  --days N           with --autoplay: the game's clock moves on a day at a time, so\n"
+      "                     the run spans N days (daily and offline rewards come into play)\n"
+      "  --races-per-day K  with --days: races before each next day (default: the races\n"
+      "                     spread evenly over the days)\n"
       "  --check-content    check that every resource the tables and levels name loads;\n"
       "                     prints the problems and exits non-zero when there are any\n"
       "  --allow-missing P  with --check-content: list missing resources whose path\n"

@@ -19,6 +19,10 @@ struct CommandLine {
   std::string contentDir;  // empty = "content" beside the executable
   bool autoplay = false;   // the autopilot plays `levels` races (headless or in the window)
   int levels = 1;
+  // With autoplay: the run spans `days` days of the game's clock, which moves one day on after every
+  // `racesPerDay` races (0: the races spread evenly over the days). days 0: the clock only runs.
+  int days = 0;
+  int racesPerDay = 0;
   bool checkContent = false;
   std::vector<std::string> allowMissing;  // resource path prefixes the content check may miss
   int windowWidth = 0;                    // --window WxH; 0 = the default size

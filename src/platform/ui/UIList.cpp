@@ -256,6 +256,8 @@ void UIList::HandleCaptureInternal(EventContext& context) {
 void UIList::Dispose() {
   if (IsDisposed()) return;
   auto self = weak_from_this().lock();
+  // Taking the items away moves the scroll position; nobody is to hear of it any more.
+  on(EventType::Scroll).Clear();
   auto pool = std::move(pool_);
   pool_.clear();
   for (auto& [url, objects] : pool)

@@ -40,7 +40,8 @@ TEST_F(AutopilotTest, AfterAnInterstitialBetweenLevelsTheNextRaceStarts) {
   const int level = scene->levelCfg->id();
 
   bool adShown = false;
-  const bool started = Play(60, [&] {
+  // Between the levels the autopilot also plays at home (videos included) before it races again.
+  const bool started = Play(180, [&] {
     adShown = adShown || engine::AdNetwork::Instance().IsShowing();
     return scene->levelCfg->id() != level && !scene->pause;
   });

@@ -27,12 +27,12 @@ struct AutoplayRun {
   nlohmann::json summary;
 };
 
-AutoplayRun Autoplay(const fs::path& dataDir, int levels, int seed) {
+AutoplayRun Autoplay(const fs::path& dataDir, int levels, int seed, const std::string& more = "") {
   AutoplayRun run;
   const std::string cmd = std::string(ROADBRAWL_EXE) + " --headless --autoplay --levels " +
-                          std::to_string(levels) + " --seed " + std::to_string(seed) + " --data-dir '" +
-                          dataDir.string() + "' 2> '" + (dataDir.parent_path() / "autoplay.log").string() +
-                          "'";
+                          std::to_string(levels) + " --seed " + std::to_string(seed) + more +
+                          " --data-dir '" + dataDir.string() + "' 2> '" +
+                          (dataDir.parent_path() / "autoplay.log").string() + "'";
   FILE* pipe = popen(cmd.c_str(), "r");
   if (!pipe) return run;
   std::string out;
@@ -55,6 +55,18 @@ AutoplayRun Autoplay(const fs::path& dataDir, int levels, int seed) {
     }
   }
   return run;
+}
+
+// What the analytics' grants and spends of an item add up to.
+long long LoggedBalance(const fs::path& data, int item) {
+  long long total = 0;
+  for (const char* name : {"gt_get_coins", "gt_cost_coins"})
+    for (const auto& e : testsupport::Events(data, name, kSink)) {
+      if (std::stoi(e["params"]["item_id"].get<std::string>()) != item) continue;
+      const long long n = std::stoll(e["params"]["item_num"].get<std::string>());
+      total += std::string(name) == "gt_get_coins" ? n : -n;
+    }
+  return total;
 }
 
 TEST(AutoplayProcess, RacesPrintTheirLinesAndTheSaveAndLogsAgree) {
@@ -95,8 +107,46 @@ TEST(AutoplayProcess, RacesPrintTheirLinesAndTheSaveAndLogsAgree) {
   for (const auto& end : testsupport::Events(data, "gt_end_play", kSink))
     if (end["params"]["result"] == "success") ++wins;
   EXPECT_EQ(wins, passed + first.summary["success"].get<int>());
-  // The balance grew by what the lines say the races paid.
-  EXPECT_EQ(prefs.Int("item_2").value_or(0) - startCoins, coins);
+  // The balances are what the logged grants and spends add up to, the play between races included.
+  for (int item : {1, 2})
+    EXPECT_EQ(prefs.Int("item_" + std::to_string(item)).value_or(0), LoggedBalance(data, item));
+  (void)startCoins;
+  fs::remove_all(root);
+}
+
+// Days: the clock moves a day on after every two races, so the sign-in, the video rewards and the
+// offline earnings come into play; the lines say the day, the car and the balances after the play
+// before each race, and the summary the cars owned and the furthest theme.
+TEST(AutoplayProcess, ARunOverDaysPlaysTheDailyRewardsAndKeepsTheBooks) {
+  const fs::path root = fs::temp_directory_path() / ("roadbrawl-days-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  const fs::path data = root / "data";
+  fs::create_directories(data);
+  const AutoplayRun run = Autoplay(data, 6, 3, " --days 3");
+  ASSERT_EQ(run.exitCode, 0) << "see " << (root / "autoplay.log");
+  ASSERT_EQ(run.races.size(), 6u);
+  std::vector<int> days;
+  for (const auto& race : run.races) {
+    days.push_back(race["day"].get<int>());
+    for (const char* key : {"car_id", "car_level", "coin_balance", "diamond_balance", "tryout"})
+      EXPECT_TRUE(race.contains(key)) << key << " missing in " << race.dump();
+    EXPECT_GT(race["car_id"].get<int>(), 0);
+    EXPECT_GE(race["car_level"].get<int>(), 1);
+  }
+  EXPECT_EQ(days, (std::vector<int>{1, 1, 2, 2, 3, 3}));
+  EXPECT_GE(run.summary["cars_owned"].get<int>(), 1);
+  EXPECT_GT(run.summary["highest_theme"].get<int>(), 0);
+
+  testsupport::Prefs prefs(data / "prefs.sqlite");
+  EXPECT_EQ(prefs.Int("loginDay").value_or(0), 3);
+  EXPECT_GE(prefs.Int("SignDayCount").value_or(0), 2);  // day 1 signs once two levels are passed
+  EXPECT_FALSE(testsupport::Events(data, "ad_success", kSink).empty());
+  bool offline = false;
+  for (const auto& grant : testsupport::Events(data, "gt_get_coins", kSink))
+    offline |= grant["params"]["method"].get<std::string>().starts_with("offline");
+  EXPECT_TRUE(offline);
+  for (int item : {1, 2})
+    EXPECT_EQ(prefs.Int("item_" + std::to_string(item)).value_or(0), LoggedBalance(data, item));
   fs::remove_all(root);
 }
 

@@ -12,8 +12,9 @@ TEST(RaceLog, LinesCarryTheRaceAndTheSummaryTheTotals) {
   log.Add({102, false, 4, 1, 30.0, 1, 20, 5, 1800, 0, {3.5, 30.0}, {{203, true, 2, 0}}});
   const auto line = nlohmann::json::parse(game::RaceLog::Line(log.races()[1]));
   EXPECT_EQ(line.dump(),
-            R"({"coins":20,"deaths":[3.5,30.0],"diamonds":5,"duration":30.0,"frames":1800,"kills":1,)"
-            R"("level":102,"rank":4,"rebirths":1,"result":"fail","robots":0})");
+            R"({"car_id":0,"car_level":0,"coin_balance":0,"coins":20,"day":1,"deaths":[3.5,30.0],)"
+            R"("diamond_balance":0,"diamonds":5,"duration":30.0,"frames":1800,"kills":1,)"
+            R"("level":102,"rank":4,"rebirths":1,"result":"fail","robots":0,"tryout":false})");
   const auto summary = nlohmann::json::parse(log.SummaryLine(92.5, 0.5))["summary"];
   EXPECT_EQ(summary["races"], 2);
   EXPECT_EQ(summary["success"], 1);
@@ -27,6 +28,10 @@ TEST(RaceLog, LinesCarryTheRaceAndTheSummaryTheTotals) {
   EXPECT_EQ(summary["early_deaths"], 1);  // 3.5 s into the race; the one at 30 s is not early
   EXPECT_EQ(summary["shots"].dump(),
             R"({"ai":{"208":{"hits":5,"shots":6}},"host":{"203":{"hits":3,"shots":6}}})");
+  const auto progress = nlohmann::json::parse(
+      log.SummaryLine(1, 1, {.carsOwned = 3, .highestThemeIndex = 2, .highestThemeId = 3}));
+  EXPECT_EQ(progress["summary"]["cars_owned"], 3);
+  EXPECT_EQ(progress["summary"]["highest_theme"], 3);
   // No CPU time measured: speed 0, not a division by zero.
   EXPECT_EQ(nlohmann::json::parse(log.SummaryLine(1, 0))["summary"]["speed"], 0.0);
 }

@@ -9,7 +9,8 @@ namespace {
 
 TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
   auto r = ParseCommandLine({"--headless", "--frames", "30", "--seconds=2.5", "--dt", "0.02", "--seed=42",
-                             "--data-dir", "/tmp/d", "--content-dir=/tmp/c", "--autoplay", "--levels=5"});
+                             "--data-dir", "/tmp/d", "--content-dir=/tmp/c", "--autoplay", "--levels=5",
+                             "--days", "7", "--races-per-day=3"});
   ASSERT_TRUE(r.options) << r.error;
   EXPECT_TRUE(r.options->headless);
   EXPECT_EQ(r.options->frames, 30);
@@ -20,6 +21,8 @@ TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
   EXPECT_EQ(r.options->contentDir, "/tmp/c");
   EXPECT_TRUE(r.options->autoplay);
   EXPECT_EQ(r.options->levels, 5);
+  EXPECT_EQ(r.options->days, 7);
+  EXPECT_EQ(r.options->racesPerDay, 3);
 }
 
 TEST(CommandLine, DefaultsWithoutArguments) {
@@ -52,6 +55,9 @@ TEST(CommandLine, RefusesBadInput) {
       {"--headless", "--frames", "5", "--screenshot", "a.png"},
       {"--no-vsync=1"},
       {"--quality", "ultra"},
+      {"--autoplay", "--days", "0"},
+      {"--autoplay", "--races-per-day", "-2"},
+      {"--days", "3"},  // days pass only for the autopilot
   };
   for (const auto& args : cases) {
     auto r = ParseCommandLine(args);

@@ -233,6 +233,7 @@ class MetaTest : public testsession::SessionTest {
       b.Add(LanguageBean{.m_id = id, .m_chinese = english, .m_chinese_tw = english, .m_english = english});
     };
     text(208, "Open Chest");
+    text(302, "Version {0}");
     text(209, "Video: -{0}h");
     text(50001, "Bronze");
     text(50002, "Silver");
@@ -255,8 +256,8 @@ class MetaTest : public testsession::SessionTest {
     text(1702, "You were away for {0} minutes");
     text(1803, "Videos watched today: {0}/{1}");
     text(10102, "Hornet");
-    text(20201, "Machine gun Lv.{0}");
     text(31102, "Hornet shards");
+    text(20201, "Machine gun Lv.{0}");
     b.LoadInto(GameDataManager::Instance());
   }
 

@@ -137,8 +137,12 @@ void FailWindow::BackToLevelStart() {
 void FailWindow::Back() {
   countdown_.Kill();
   if (!IsDiamondLevel() && totalBaseReward > 0) {
-    Archive::Group grant;
-    Archive::AddCoin(totalBaseReward);
+    {
+      Archive::Group grant;
+      Archive::AddCoin(totalBaseReward);
+    }
+    // Logged like every other grant, so the balance can be checked against the analytics.
+    Support::LogGetCoins(Support::kCoinItem, totalBaseReward, "normal_fail_result");
   }
   UIManager::Singleton().CloseWindow("FailWindow");
 }

@@ -12,15 +12,13 @@
 #include "game/res/ResHelper.h"
 #include "game/screens/meta/MetaUi.h"
 #include "game/screens/meta/RedPointDataFilter.h"
+#include "game/screens/meta/ShowCarStage.h"
 #include "game/services/AdSceneId.h"
 #include "game/services/ScreenEvents.h"
 #include "game/ui/UIManager.h"
-#include "game/vehicles/CarShow.h"
-#include "platform/anim/Animation.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIController.h"
@@ -41,10 +39,6 @@ const CarAttributeBean* NextLevelRow(const CarBean& car) {
   const auto& ids = car.attribute();
   if (next < 0 || next >= static_cast<int>(ids.size())) return nullptr;
   return GameDataManager::Instance().CarAttributeContainer.GetBean(ids[static_cast<size_t>(next)]);
-}
-
-engine::Animation* RotateAnimation(engine::Transform* root) {
-  return root ? root->gameObject()->GetComponent<engine::Animation>() : nullptr;
 }
 
 void ShowShardIcon(engine::ui::UIObject* icon, const itemBean* shard) {
@@ -131,30 +125,7 @@ void CarsPage::Refresh() {
 }
 
 void CarsPage::ReloadModel(const CarBean& cfg) {
-  engine::Transform* root = sceneRoot.Get();
-  engine::Transform* carRoot = sceneCarRoot.Get();
-  if (!root || !carRoot) return;
-  engine::Tweens::Kill(root->gameObject());
-  for (int i = 0; i < carRoot->childCount(); ++i) {
-    engine::GameObject* child = carRoot->GetChild(i)->gameObject();
-    if (child->GetComponent<Car>()) {
-      engine::Destroy(child);
-      break;
-    }
-  }
-  engine::Animation* rotate = RotateAnimation(root);
-  if (rotate) rotate->speed = 0;
-  CarShow* show = CarShow::Create(cfg, carRoot);
-  if (!show) return;
-  engine::Handle<CarShow> car = show;
-  engine::Tweens::DelayedCall(root->gameObject(), kRotateDelay, [root = sceneRoot, car] {
-    if (engine::Animation* a = RotateAnimation(root.Get())) a->speed = 1;
-    if (CarShow* c = car.Get())
-      if (engine::Rigidbody* body = c->rigbody.Get())
-        body->SetConstraints(engine::RigidbodyConstraints::FreezePositionX |
-                             engine::RigidbodyConstraints::FreezePositionZ |
-                             engine::RigidbodyConstraints::FreezeRotation);
-  });
+  ShowCarStage::Place(cfg, sceneRoot.Get(), sceneCarRoot.Get());
 }
 
 void CarsPage::DrawWeapons(const CarBean& cfg) {

@@ -28,8 +28,6 @@ class CarsPage {
   static constexpr float zlLongRangMult = 20.0f;
   static constexpr const char* kLevelUpEffect = "Effect/ITO/levelup";
   static constexpr float kLevelUpEffectSeconds = 3.0f;
-  static constexpr float kRotateDelay = 2.0f;  // seconds before the new car starts turning
-  static constexpr const char* kRotateClip = "car_show_rotate";
 
   explicit CarsPage(const Main_CarsPageUis& bindings);
   ~CarsPage();

@@ -1,5 +1,6 @@
 #pragma once
-// The window's content, built from its package item; its screen logic comes with the screen.
+// The level editor's window: its item in package "Editor" (loaded when the window first opens) and
+// nothing else yet.
 #include "game/ui/ConfiguredWindow.h"
 #include "game/ui/WinResConfig.h"
 
