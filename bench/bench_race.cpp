@@ -43,7 +43,12 @@
 #include "platform/core/Random.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/EffectGeometry.h"
+#include "platform/render/GlyphAtlas.h"
 #include "platform/res/Resources.h"
+#include "platform/ui/UIStage.h"
 #include "support/AllocCounter.h"
 
 // ---- allocation tracing ----
@@ -220,16 +225,28 @@ int Attacking(const Race& race, game::WeaponType type) {
   return n;
 }
 
-void BM_RaceFrameAllFiring(benchmark::State& state) {
-  engine::LogCapture log;  // errors logged while building and racing are reported as a counter
-  if (!LoadContent(state)) return;
+// Content, the race and its warm-up frames; false (the state told why) when something is missing.
+bool StartRace(benchmark::State& state, Race& race) {
+  if (!LoadContent(state)) return false;
   engine::Random::InitState(20261223);
-  Race race;
   if (!BuildRace(state, race)) {
     engine::Engine::Reset();
-    return;
+    return false;
   }
   for (int i = 0; i < kWarmupFrames; ++i) engine::Engine::RunFrame(kFrame);
+  return true;
+}
+
+void EndRace() {
+  engine::Engine::Reset();
+  engine::Resources::Clear();
+  game::GameDataManager::Instance().Clear();
+}
+
+void BM_RaceFrameAllFiring(benchmark::State& state) {
+  engine::LogCapture log;  // errors logged while building and racing are reported as a counter
+  Race race;
+  if (!StartRace(state, race)) return;
 
   double guns = 0;
   double melee = 0;
@@ -288,11 +305,61 @@ void BM_RaceFrameAllFiring(benchmark::State& state) {
   // Six digits, as the counters print.
   state.counters["poseHash"] = static_cast<double>(poseHash % 1000000u);
   state.counters["hostZ"] = race.cars.front() ? race.cars.front()->transform()->position().z : -1;
-  engine::Engine::Reset();
-  engine::Resources::Clear();
-  game::GameDataManager::Instance().Clear();
+  EndRace();
 }
 // A fixed count keeps the race of each run the same length (10 s of racing after the warm-up).
 BENCHMARK(BM_RaceFrameAllFiring)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+// The renderer's own CPU work for the same race seen by the follow camera in a 1280x720 window,
+// without OpenGL: culling, sorting and batching every mesh renderer, and building the particle,
+// line, trail and 3D-text geometry. The race runs between the measured builds (not timed).
+void BM_RaceDrawList(benchmark::State& state) {
+  Race race;
+  if (!StartRace(state, race)) return;
+  engine::ui::UIStage::Instance().SetScreenSize(1280, 720);
+  // Behind and above the player's car, looking down the road as the follow camera does.
+  engine::GameObject* eye = engine::GameObject::Create("BenchCamera");
+  engine::Camera* camera = eye->AddComponent<engine::Camera>();
+  camera->fieldOfView = 60;
+  camera->farClipPlane = 400;
+  eye->transform()->SetEulerAngles({22, 0, 0});
+  const auto follow = [&] {
+    if (const game::Car* host = race.cars.front().Get())
+      eye->transform()->SetPosition(host->transform()->position() + engine::Vector3(0, 5.5f, -9));
+  };
+  engine::DrawList list;
+  engine::EffectGeometry effects;
+  engine::GlyphAtlas atlas(32, 1024);
+  double batches = 0, instances = 0, triangles = 0, culled = 0, particles = 0;
+  int frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::Engine::RunFrame(kFrame);
+    follow();
+    state.ResumeTiming();
+    const engine::ViewSetup view = engine::ViewSetup::FromCamera(*camera);
+    list.Build(view);
+    effects.Build(view.cameraPosition, camera->cullingMask, 1.0f, &atlas);
+    state.PauseTiming();
+    for (const auto* batches_ : {&list.opaqueBatches(), &list.blendedBatches()})
+      for (const engine::MeshBatch& b : *batches_) {
+        ++batches;
+        triangles += static_cast<double>(b.triangles) * b.instanceCount;
+      }
+    instances += static_cast<double>(list.instances().size());
+    culled += list.culledCount();
+    particles += static_cast<double>(effects.alphaParticles().size() + effects.additiveParticles().size());
+    ++frames;
+    state.ResumeTiming();
+  }
+  const double n = std::max(frames, 1);
+  state.counters["batches"] = batches / n;  // one draw call each
+  state.counters["meshes"] = instances / n;
+  state.counters["culled"] = culled / n;
+  state.counters["triangles"] = triangles / n;
+  state.counters["particles"] = particles / n;
+  EndRace();
+}
+BENCHMARK(BM_RaceDrawList)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 }  // namespace

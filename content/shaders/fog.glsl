@@ -1,7 +1,8 @@
-// Linear distance fog: clear up to the start distance, all fog colour from the end distance on.
+// Linear fog by depth along the camera's view: clear up to the start distance, all fog colour from
+// the end distance on. The vertex shader evaluates the fog plane (the amount is linear in the world
+// position, so interpolating it is exact); the fragment shader only clamps it.
 uniform vec4 u_fog;       // rgb: colour; a: 1 when fog is on for this camera
-uniform vec2 u_fogRange;  // start and end distance
+uniform vec4 u_fogPlane;  // dot(vec4(world, 1), u_fogPlane) = (depth - start) / (end - start)
 
-float FogAmount(float distanceToCamera) {
-  return u_fog.a * clamp((distanceToCamera - u_fogRange.x) / (u_fogRange.y - u_fogRange.x), 0.0, 1.0);
-}
+float FogCoordinate(vec3 world) { return dot(vec4(world, 1.0), u_fogPlane); }
+float FogAmount(float coordinate) { return u_fog.a * clamp(coordinate, 0.0, 1.0); }

@@ -178,6 +178,7 @@ bool WindowDriver::Run() {
   Uint64 last = SDL_GetPerformanceCounter();
   const Uint64 runStart = last;
   RenderFrameStats totals;
+  double swapSeconds = 0;
   Uint64 fpsWindowStart = last;
   int fpsFrames = 0;
   FrameTimings timings;
@@ -215,9 +216,11 @@ bool WindowDriver::Run() {
       screenshotWritten_ = renderer->SaveScreenshot(options_.screenshotPath);
       if (screenshotWritten_) Log::Infof("screenshot {} written", options_.screenshotPath);
     }
+    const Uint64 swapping = SDL_GetPerformanceCounter();
     SDL_GL_SwapWindow(window);
     ++framesPresented_;
     const Uint64 presented = SDL_GetPerformanceCounter();
+    swapSeconds += Seconds(presented - swapping);
 
     timings.updateMilliseconds = std::max(0.0, Seconds(updated - now) * 1000.0 - sceneRenderMs);
     timings.renderMilliseconds = sceneRenderMs + Seconds(presented - updated) * 1000.0;
@@ -230,16 +233,22 @@ bool WindowDriver::Run() {
     totals.drawCalls += renderer->frameStats().drawCalls;
     totals.triangles += renderer->frameStats().triangles;
     totals.cpuMilliseconds += renderer->frameStats().cpuMilliseconds;
+    totals.threadCpuMilliseconds += renderer->frameStats().threadCpuMilliseconds;
+    totals.buildMilliseconds += renderer->frameStats().buildMilliseconds;
     if (lastFrame) running = false;
   }
   // Frames really handed to the display, for measuring (--no-vsync): averages over the run.
   const double wall = Seconds(SDL_GetPerformanceCounter() - runStart);
   const int n = std::max(1, framesPresented_);
+  // The render code's time on the wall clock includes the driver's waits for its own threads; the
+  // thread's CPU time does not; culling, sorting and batching are ours alone.
   Log::Infof(
       "window: {} frames presented in {:.2f} s ({:.1f} fps); per frame {} draw calls, {} triangles, "
-      "{:.3f} ms in the renderer's own code",
+      "render code {:.2f} ms ({:.2f} ms CPU of the render thread, {:.3f} ms culling, sorting and batching), "
+      "swap {:.2f} ms",
       framesPresented_, wall, framesPresented_ / std::max(wall, 1e-9), totals.drawCalls / n,
-      totals.triangles / n, totals.cpuMilliseconds / n);
+      totals.triangles / n, totals.cpuMilliseconds / n, totals.threadCpuMilliseconds / n,
+      totals.buildMilliseconds / n, swapSeconds * 1000.0 / n);
   Engine::SendApplicationQuit();
   SdlGamepads::Stop();
   RenderBackend::SetActive(nullptr);

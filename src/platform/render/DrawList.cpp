@@ -115,11 +115,21 @@ void DrawList::Build(const ViewSetup& view) {
     }
     ++visible_;
     const Material& mat = r->material;
+    // Every size of a stretchable shape is drawn as its one unit mesh, stretched by the instance.
+    const PrimitiveMesh* drawn = mesh;
+    float stretch[4] = {1, 1, 1, 1};
+    if (const PrimitiveMesh* unit = mesh->unitMesh()) {
+      drawn = unit;
+      const Vector3 s = mesh->unitScale();
+      stretch[0] = s.x;
+      stretch[1] = s.y;
+      stretch[2] = s.z;
+    }
     MeshInstance inst;
     for (int i = 0; i < 4; ++i) {
-      inst.row0[i] = m.m[0][i];
-      inst.row1[i] = m.m[1][i];
-      inst.row2[i] = m.m[2][i];
+      inst.row0[i] = m.m[0][i] * stretch[i];
+      inst.row1[i] = m.m[1][i] * stretch[i];
+      inst.row2[i] = m.m[2][i] * stretch[i];
     }
     inst.color[0] = mat.color.r;
     inst.color[1] = mat.color.g;
@@ -127,17 +137,18 @@ void DrawList::Build(const ViewSetup& view) {
     inst.color[3] = mat.color.a;
     const int source = static_cast<int>(scratch_.size());
     scratch_.push_back(inst);
-    scratchMesh_.push_back(mesh);
+    scratchMesh_.push_back(drawn);
     const int tex = TextureSlot(mat.texture);
     const MaterialBlend blend = mat.effectiveBlend();
     if (blend == MaterialBlend::Opaque)
-      opaqueItems_.push_back({ItemKey(false, mat.lit, tex, r->castShadows, mesh->shapeId()), c.z, source});
+      opaqueItems_.push_back({ItemKey(false, mat.lit, tex, r->castShadows, drawn->shapeId()), c.z, source});
     else
       blendedItems_.push_back(
-          {ItemKey(blend == MaterialBlend::Additive, mat.lit, tex, false, mesh->shapeId()), c.z, source});
+          {ItemKey(blend == MaterialBlend::Additive, mat.lit, tex, false, drawn->shapeId()), c.z, source});
   }
+  // Opaque instances nearest first within their batch, so the depth test spares the pixels behind.
   std::sort(opaqueItems_.begin(), opaqueItems_.end(), [](const Item& a, const Item& b) {
-    return a.key != b.key ? a.key < b.key : a.source < b.source;
+    return a.key != b.key ? a.key < b.key : a.depth != b.depth ? a.depth < b.depth : a.source < b.source;
   });
   std::sort(blendedItems_.begin(), blendedItems_.end(), [](const Item& a, const Item& b) {
     return a.depth != b.depth ? a.depth > b.depth : a.source < b.source;
@@ -147,6 +158,12 @@ void DrawList::Build(const ViewSetup& view) {
   blended_.clear();
   Group(opaqueItems_, opaque_);
   Group(blendedItems_, blended_);
+  // Within one program and texture the order of meshes is free: nearest batch first.
+  std::stable_sort(opaque_.begin(), opaque_.end(), [](const MeshBatch& a, const MeshBatch& b) {
+    if (a.lit != b.lit) return a.lit;
+    if (a.textureSlot != b.textureSlot) return a.textureSlot < b.textureSlot;
+    return a.nearestDepth < b.nearestDepth;
+  });
 }
 
 void DrawList::Group(std::vector<Item>& items, std::vector<MeshBatch>& out) {
@@ -166,6 +183,7 @@ void DrawList::Group(std::vector<Item>& items, std::vector<MeshBatch>& out) {
     b.firstInstance = static_cast<int>(instances_.size());
     b.instanceCount = static_cast<int>(j - i);
     b.triangles = static_cast<int>(mesh->indices.size() / 3);
+    b.nearestDepth = items[i].depth;
     for (size_t k = i; k < j; ++k) instances_.push_back(scratch_[items[k].source]);
     out.push_back(b);
     i = j;

@@ -2,9 +2,10 @@
 // The CPU side of drawing meshes for one camera: every enabled mesh renderer on an active object
 // whose layer the camera sees and whose bent bounds touch the view is turned into one instance (its
 // model matrix rows and colour), and instances are grouped into batches that share a mesh and a
-// material state, so each batch is one instanced draw call. Opaque batches are sorted by program,
-// texture and mesh; blended ones back to front. No OpenGL here: the GL renderer uploads the result,
-// and tests and benchmarks run it without a context.
+// material state, so each batch is one instanced draw call; boxes, wedges, planes, spheres and
+// cylinders of every size share their shape's unit mesh. Opaque batches are sorted by program and
+// texture, then nearest first; blended ones back to front. No OpenGL here: the GL renderer uploads the
+// result, and tests and benchmarks run it without a context.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -27,7 +28,9 @@ struct MeshInstance {
 };
 
 struct MeshBatch {
-  const PrimitiveMesh* mesh = nullptr;  // one of the meshes of the batch (all share its shapeId)
+  // The mesh every instance draws (all share its shapeId): for shapes that only stretch with their
+  // sizes, the unit mesh of the shape, each instance's matrix carrying its own sizes.
+  const PrimitiveMesh* mesh = nullptr;
   std::uint32_t shapeId = 0;
   bool lit = true;
   MaterialBlend blend = MaterialBlend::Opaque;  // Opaque, Alpha or Additive
@@ -35,7 +38,8 @@ struct MeshBatch {
   bool castShadows = true;
   int firstInstance = 0;
   int instanceCount = 0;
-  int triangles = 0;  // per instance
+  int triangles = 0;       // per instance
+  float nearestDepth = 0;  // camera depth of the batch's nearest instance (opaque batches)
 };
 
 // What the draw list needs to know of the view.

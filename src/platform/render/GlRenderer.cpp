@@ -6,11 +6,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <ctime>
 
 #include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/FlatMesh.h"
 #include "platform/render/GlCanvas.h"
 #include "platform/render/GraphicsQuality.h"
 #include "platform/render/PngWriter.h"
@@ -24,10 +26,21 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+double Milliseconds(Clock::time_point since) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
+}
+
+// CPU time of the calling thread.
+double ThreadCpuMilliseconds() {
+  timespec t{};
+  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0) return 0;
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 constexpr float kShadowDistance = 60.0f;  // the camera's near range the sun's shadow map covers
+// Texels a side of the sun's shadow map; software rasterisers clear and fill a quarter as many.
 constexpr int kShadowMapSize = 2048;
-// On the low setting the scene is drawn with about this many pixels at most.
-constexpr double kLowQualityScenePixels = 400000.0;
+constexpr int kSoftwareShadowMapSize = 1024;
 
 void UniformMatrix(int location, const Matrix4x4& m) {
   if (location >= 0) glUniformMatrix4fv(location, 1, GL_TRUE, &m.m[0][0]);
@@ -53,10 +66,9 @@ Matrix4x4 Orthographic(float left, float right, float bottom, float top, float n
 
 }  // namespace
 
-// A mesh program and the locations of the uniforms set per camera.
+// A mesh program: one of the variants of mesh.vert/mesh.frag.
 struct GlRenderer::Surface {
   GlProgram program;
-  bool lit = false;
   bool shadowed = false;
 };
 
@@ -147,7 +159,7 @@ GlRenderer::~GlRenderer() {
   if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
   if (sceneFramebuffer_) {
     glDeleteFramebuffers(1, &sceneFramebuffer_);
-    glDeleteRenderbuffers(1, &sceneColor_);
+    glDeleteTextures(1, &sceneColor_);
     glDeleteRenderbuffers(1, &sceneDepth_);
   }
   glDeleteBuffers(1, &instanceBuffer_);
@@ -163,53 +175,53 @@ GlRenderer::~GlRenderer() {
 void GlRenderer::LoadPrograms() {
   fallback_ = std::make_unique<Surface>();
   fallback_->program.LoadFallback();
-  auto load = [](bool lit, bool shadowed) {
+  for (int variant = 0; variant < kSurfaceVariants; ++variant) {
+    const bool lit = variant & kSurfaceLit, shadowed = variant & kSurfaceShadowed,
+               textured = variant & kSurfaceTextured;
+    if (shadowed && !lit) continue;
     auto s = std::make_unique<Surface>();
     std::vector<std::string> defines;
     if (lit) defines.push_back("LIT");
     if (shadowed) defines.push_back("SHADOWS");
+    if (textured) defines.push_back("TEXTURED");
     s->program.Load("mesh.vert", "mesh.frag", defines);
-    s->lit = lit;
     s->shadowed = shadowed;
-    return s;
-  };
-  lit_ = load(true, false);
-  litShadowed_ = load(true, true);
-  unlit_ = load(false, false);
+    surfaces_[variant] = std::move(s);
+  }
   shadowProgram_.Load("shadow.vert", "shadow.frag", {});
   skyProgram_.Load("sky.vert", "sky.frag", {});
+  texturedSkyProgram_.Load("sky.vert", "sky.frag", {"TEXTURED"});
   particleProgram_.Load("particle.vert", "particle.frag", {});
   stripProgram_.Load("strip.vert", "strip.frag", {});
   uiProgram_.Load("ui.vert", "ui.frag", {});
+  presentProgram_.Load("present.vert", "present.frag", {});
 }
 
 GlRenderer::GpuMesh& GlRenderer::MeshFor(const PrimitiveMesh& mesh, std::uint32_t shapeId) {
   auto it = meshes_.find(shapeId);
   if (it != meshes_.end()) return it->second;
   GpuMesh g;
-  std::vector<float> interleaved;
-  interleaved.reserve(mesh.vertices.size() * 5);
-  for (size_t i = 0; i < mesh.vertices.size(); ++i) {
-    const Vector3& p = mesh.vertices[i];
-    const Vector2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vector2{};
-    interleaved.insert(interleaved.end(), {p.x, p.y, p.z, uv.x, uv.y});
-  }
+  const FlatMesh flat = BuildFlatMesh(mesh);
   glGenVertexArrays(1, &g.vao);
   glBindVertexArray(g.vao);
   glGenBuffers(1, &g.vertices);
   glBindBuffer(GL_ARRAY_BUFFER, g.vertices);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
-               interleaved.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(flat.vertices.size() * sizeof(FlatVertex)),
+               flat.vertices.data(), GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float), nullptr);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(FlatVertex),
+                        reinterpret_cast<void*>(offsetof(FlatVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float),
-                        reinterpret_cast<void*>(3 * sizeof(float)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(FlatVertex),
+                        reinterpret_cast<void*>(offsetof(FlatVertex, uv)));
+  glEnableVertexAttribArray(6);
+  glVertexAttribPointer(6, 3, GL_FLOAT, GL_FALSE, sizeof(FlatVertex),
+                        reinterpret_cast<void*>(offsetof(FlatVertex, normal)));
   glGenBuffers(1, &g.indices);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
-               mesh.indices.data(), GL_STATIC_DRAW);
-  g.indexCount = static_cast<int>(mesh.indices.size());
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(flat.indices.size() * sizeof(std::uint32_t)),
+               flat.indices.data(), GL_STATIC_DRAW);
+  g.indexCount = static_cast<int>(flat.indices.size());
   // The instance attributes read the shared instance buffer; BindInstanceRange points them at a
   // batch's first instance.
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -339,27 +351,28 @@ void GlRenderer::EnsureShadowMap(int size) {
 }
 
 void GlRenderer::PrepareSceneTarget() {
-  const double pixels = double(drawableWidth_) * drawableHeight_;
-  const double scale =
-      GraphicsQuality::current() == GraphicsQualityLevel::Low && pixels > kLowQualityScenePixels
-          ? std::sqrt(kLowQualityScenePixels / pixels)
-          : 1.0;
-  sceneScaled_ = scale < 1.0;
+  const int divisor = GraphicsQuality::sceneDivisor(drawableWidth_, drawableHeight_);
+  sceneScaled_ = divisor > 1;
   if (!sceneScaled_) return;
-  const int w = std::max(1, static_cast<int>(drawableWidth_ * scale));
-  const int h = std::max(1, static_cast<int>(drawableHeight_ * scale));
+  const int w = std::max(1, drawableWidth_ / divisor);
+  const int h = std::max(1, drawableHeight_ / divisor);
   if (w == sceneWidth_ && h == sceneHeight_) return;
   if (!sceneFramebuffer_) {
     glGenFramebuffers(1, &sceneFramebuffer_);
-    glGenRenderbuffers(1, &sceneColor_);
+    glGenTextures(1, &sceneColor_);
     glGenRenderbuffers(1, &sceneDepth_);
   }
-  glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+  glBindTexture(GL_TEXTURE_2D, sceneColor_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
   glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
   sceneWidth_ = w;
   sceneHeight_ = h;
@@ -376,13 +389,11 @@ void GlRenderer::BeginFrame(int drawableWidth, int drawableHeight) {
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glClearColor(0, 0, 0, 1);
-  if (sceneScaled_) {
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
-    glViewport(0, 0, sceneWidth_, sceneHeight_);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, drawableWidth_, drawableHeight_);
+  // The scene picture covers the whole window when it is presented, so only one of the two is
+  // cleared.
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneScaled_ ? sceneFramebuffer_ : 0);
+  glViewport(0, 0, sceneScaled_ ? sceneWidth_ : drawableWidth_,
+             sceneScaled_ ? sceneHeight_ : drawableHeight_);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
@@ -396,13 +407,19 @@ void GlRenderer::SetCommonUniforms(GlProgram& program, const ViewSetup& view,
   const Color fog = RenderSettings::fogColor();
   if (int l = program.Uniform("u_fog"); l >= 0)
     glUniform4f(l, fog.r, fog.g, fog.b, RenderSettings::fog() ? 1.0f : 0.0f);
-  if (int l = program.Uniform("u_fogRange"); l >= 0)
-    glUniform2f(l, RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance());
+  if (int l = program.Uniform("u_fogPlane"); l >= 0) {
+    // The camera's depth of a world point is the third row of its world-to-camera matrix.
+    const float start = RenderSettings::fogStartDistance();
+    const float span = std::max(RenderSettings::fogEndDistance() - start, 1e-3f);
+    const auto& row = view.worldToCamera.m[2];
+    glUniform4f(l, row[0] / span, row[1] / span, row[2] / span, (row[3] - start) / span);
+  }
   if (int l = program.Uniform("u_texture"); l >= 0) glUniform1i(l, 0);
 }
 
 void GlRenderer::DrawCamera(Camera& camera) {
   const auto started = Clock::now();
+  const double startedCpu = ThreadCpuMilliseconds();
   ++stats_.cameras;
   // Where it draws: its texture, else the screen; the viewport is its rect of that target.
   int targetWidth = sceneScaled_ ? sceneWidth_ : drawableWidth_;
@@ -422,7 +439,9 @@ void GlRenderer::DrawCamera(Camera& camera) {
       std::max(1, std::min(targetHeight - vy, static_cast<int>(std::lround(r.height * targetHeight))));
 
   const ViewSetup view = ViewSetup::FromCamera(camera);
+  const auto building = Clock::now();
   drawList_.Build(view);
+  stats_.buildMilliseconds += Milliseconds(building);
   stats_.meshesDrawn += drawList_.visibleCount();
   stats_.meshesCulled += drawList_.culledCount();
   const Matrix4x4 projection = camera.projectionMatrix();
@@ -442,8 +461,9 @@ void GlRenderer::DrawCamera(Camera& camera) {
 
   // The sun's shadow map, for the cameras that draw the race on the screen.
   Matrix4x4 shadowMatrix = Matrix4x4::identity;
-  const bool shadows = GraphicsQuality::shadows() && !camera.targetTexture && litShadowed_->program.valid() &&
-                       shadowProgram_.valid() && DrawShadowMap(view, camera, shadowMatrix);
+  const bool shadows = GraphicsQuality::shadows() && !camera.targetTexture &&
+                       surfaces_[kSurfaceLit | kSurfaceShadowed]->program.valid() && shadowProgram_.valid() &&
+                       DrawShadowMap(view, camera, shadowMatrix);
 
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(vx, vy, vw, vh);
@@ -475,7 +495,8 @@ void GlRenderer::DrawCamera(Camera& camera) {
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
-  stats_.cpuMilliseconds += std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+  stats_.cpuMilliseconds += Milliseconds(started);
+  stats_.threadCpuMilliseconds += ThreadCpuMilliseconds() - startedCpu;
 }
 
 bool GlRenderer::DrawShadowMap(const ViewSetup& view, const Camera& camera, Matrix4x4& shadowMatrix) {
@@ -510,7 +531,7 @@ bool GlRenderer::DrawShadowMap(const ViewSetup& view, const Camera& camera, Matr
   bias.m[3][3] = 1.0f;
   shadowMatrix = bias * lightViewProjection;
 
-  EnsureShadowMap(kShadowMapSize);
+  EnsureShadowMap(software_ ? kSoftwareShadowMapSize : kShadowMapSize);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
   glViewport(0, 0, shadowSize_, shadowSize_);
   glDisable(GL_SCISSOR_TEST);
@@ -539,7 +560,9 @@ void GlRenderer::DrawMeshBatches(const std::vector<MeshBatch>& batches, const Vi
                                  bool shadows) {
   Surface* current = nullptr;
   for (const MeshBatch& b : batches) {
-    Surface* surface = !b.lit ? unlit_.get() : shadows ? litShadowed_.get() : lit_.get();
+    const int variant = (b.lit ? kSurfaceLit : 0) | (b.lit && shadows ? kSurfaceShadowed : 0) |
+                        (b.textureSlot != 0 ? kSurfaceTextured : 0);
+    Surface* surface = surfaces_[variant].get();
     if (!surface->program.valid()) surface = fallback_.get();
     if (surface != current) {
       current = surface;
@@ -569,23 +592,23 @@ void GlRenderer::DrawMeshBatches(const std::vector<MeshBatch>& batches, const Vi
 }
 
 void GlRenderer::DrawSky(const Camera& camera, const Matrix4x4& projection) {
-  if (!skyProgram_.valid()) return;
   const MaterialRef sky = RenderSettings::skybox();
+  GlProgram& program = sky->texture.empty() ? skyProgram_ : texturedSkyProgram_;
   const Transform* t = camera.transform();
-  if (!t) return;
+  if (!program.valid() || !t) return;
   // Clip space back to world directions: the inverse of projection times the camera's rotation.
   const Matrix4x4 rotationOnly = Matrix4x4::Rotate(t->rotation()).inverse();
   const Matrix4x4 clipToWorld = (projection * rotationOnly).inverse();
-  glUseProgram(skyProgram_.id());
-  UniformMatrix(skyProgram_.Uniform("u_clipToWorldDirection"), clipToWorld);
-  if (int l = skyProgram_.Uniform("u_skyColor"); l >= 0)
+  glUseProgram(program.id());
+  UniformMatrix(program.Uniform("u_clipToWorldDirection"), clipToWorld);
+  if (int l = program.Uniform("u_skyColor"); l >= 0)
     glUniform4f(l, sky->color.r, sky->color.g, sky->color.b, 1);
   const Color& s = sky->color;
   const Color horizon = RenderSettings::fog() ? RenderSettings::fogColor()
                                               : Color(s.r + (1 - s.r) * 0.35f, s.g + (1 - s.g) * 0.35f,
                                                       s.b + (1 - s.b) * 0.35f, 1);
-  Uniform3(skyProgram_.Uniform("u_horizonColor"), horizon);
-  if (int l = skyProgram_.Uniform("u_texture"); l >= 0) glUniform1i(l, 0);
+  Uniform3(program.Uniform("u_horizonColor"), horizon);
+  if (int l = program.Uniform("u_texture"); l >= 0) glUniform1i(l, 0);
   glBindTexture(GL_TEXTURE_2D, TextureForPath(sky->texture));
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
@@ -613,7 +636,9 @@ void GlRenderer::DrawStrips(const StripGeometry& geometry, std::uint32_t texture
 }
 
 void GlRenderer::DrawEffects(const Camera& camera, const ViewSetup& view, const Matrix4x4& viewProjection) {
+  const auto building = Clock::now();
   effects_.Build(view.cameraPosition, camera.cullingMask, GraphicsQuality::particleShare(), &atlas_);
+  stats_.buildMilliseconds += Milliseconds(building);
   const Transform* t = camera.transform();
   glDisable(GL_CULL_FACE);
   if (particleProgram_.valid() && t &&
@@ -644,14 +669,30 @@ void GlRenderer::DrawEffects(const Camera& camera, const ViewSetup& view, const 
   glEnable(GL_CULL_FACE);
 }
 
+void GlRenderer::PresentScene() {
+  // A plain textured quad rather than glBlitFramebuffer: software rasterisers copy nearest texels
+  // of a quad much faster than they run a scaled blit.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, drawableWidth_, drawableHeight_);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  if (!presentProgram_.valid()) return;
+  glUseProgram(presentProgram_.id());
+  if (int l = presentProgram_.Uniform("u_texture"); l >= 0) glUniform1i(l, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, sceneColor_);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 6);
+  ++stats_.drawCalls;
+  stats_.triangles += 2;
+}
+
 void GlRenderer::EndFrame(const FrameTimings& timings) {
   const auto started = Clock::now();
-  if (sceneScaled_) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, drawableWidth_, drawableHeight_,
-                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
-  }
+  const double startedCpu = ThreadCpuMilliseconds();
+  if (sceneScaled_) PresentScene();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, drawableWidth_, drawableHeight_);
   glDisable(GL_DEPTH_TEST);
@@ -681,7 +722,8 @@ void GlRenderer::EndFrame(const FrameTimings& timings) {
   stats_.drawCalls += canvas_->End();
   glDisable(GL_BLEND);
   glBindVertexArray(0);
-  stats_.cpuMilliseconds += std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+  stats_.cpuMilliseconds += Milliseconds(started);
+  stats_.threadCpuMilliseconds += ThreadCpuMilliseconds() - startedCpu;
 }
 
 std::vector<std::uint8_t> GlRenderer::ReadPixels() const {

@@ -26,7 +26,15 @@ struct RenderFrameStats {
   int cameras = 0;
   int meshesDrawn = 0;
   int meshesCulled = 0;
-  double cpuMilliseconds = 0;  // our own render code: culling, sorting, building, uploads, submission
+  // Our own render code from start to end, on the wall clock: culling, sorting, building, uploads and
+  // submission, and whatever the driver does inside our calls (a software rasteriser may wait there
+  // for its threads to finish a picture before it is read or replaced).
+  double cpuMilliseconds = 0;
+  // The CPU time of the render thread over the same code: ours and the driver's work on this thread,
+  // without the waits.
+  double threadCpuMilliseconds = 0;
+  // Ours alone: culling, sorting and batching the meshes, building the effect geometry.
+  double buildMilliseconds = 0;
 };
 
 // What the overlay shows besides the render figures; measured by the driver.
@@ -96,6 +104,7 @@ class GlRenderer final : public RenderBackend {
   // The low setting draws the scene into a smaller picture that is stretched over the window (the
   // UI stays sharp); 0 while the scene draws straight to the window.
   void PrepareSceneTarget();
+  void PresentScene();
   std::uint32_t sceneFramebuffer_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
   int sceneWidth_ = 0, sceneHeight_ = 0;
   bool sceneScaled_ = false;
@@ -105,8 +114,12 @@ class GlRenderer final : public RenderBackend {
   int drawableWidth_ = 1, drawableHeight_ = 1;
   bool overlay_ = false;
 
-  std::unique_ptr<Surface> lit_, litShadowed_, unlit_, fallback_;
-  GlProgram shadowProgram_, skyProgram_, particleProgram_, stripProgram_, uiProgram_;
+  // Mesh programs by variant: kSurfaceLit | kSurfaceShadowed | kSurfaceTextured (shadowed only lit).
+  static constexpr int kSurfaceLit = 1, kSurfaceShadowed = 2, kSurfaceTextured = 4, kSurfaceVariants = 8;
+  std::unique_ptr<Surface> surfaces_[kSurfaceVariants];
+  std::unique_ptr<Surface> fallback_;
+  GlProgram shadowProgram_, skyProgram_, texturedSkyProgram_, particleProgram_, stripProgram_, uiProgram_,
+      presentProgram_;
 
   std::unordered_map<std::uint32_t, GpuMesh> meshes_;
   std::unordered_map<int, std::uint32_t> textures_;  // by draw-list texture slot

@@ -21,6 +21,11 @@ class GraphicsQuality {
   static bool shadows() { return current_ == GraphicsQualityLevel::High; }
   // Share of each particle system's particles that are drawn.
   static float particleShare() { return current_ == GraphicsQualityLevel::High ? 1.0f : 0.25f; }
+  // The scene is drawn at 1 / divisor of the drawable's width and height and stretched back, each
+  // scene pixel a block of window pixels. Low: the smallest whole divisor that brings the scene to
+  // at most kLowScenePixels (a 540x960 window stays sharp, 1280x720 is drawn at 640x360); high: 1.
+  static int sceneDivisor(int drawableWidth, int drawableHeight);
+  static constexpr double kLowScenePixels = 540.0 * 960.0;
 
   static constexpr const char* kPreferenceKey = "GraphicsQuality";
 

@@ -7,6 +7,7 @@
 #include <compare>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <numbers>
 #include <utility>
@@ -219,6 +220,7 @@ void PrimitiveMesh::Build(PrimitiveShape shape, const PrimitiveParams& params) {
       uv = std::move(built.uv);
       indices = std::move(built.indices);
       MarkArraysChanged();
+      unitKnown_ = false;  // generated all the same: its unit form holds
       return;
     }
     it = cache.emplace(key, std::pair{std::move(built), NextShapeId()}).first;
@@ -231,11 +233,59 @@ void PrimitiveMesh::Build(PrimitiveShape shape, const PrimitiveParams& params) {
   indices = arrays.indices;
   shapeId_ = it->second.second;
   UpdateBounds();
+  unitKnown_ = false;
 }
 
 void PrimitiveMesh::MarkArraysChanged() {
   shapeId_ = NextShapeId();
   UpdateBounds();
+  unitKnown_ = true;  // hand-made arrays are their own mesh
+  unitMesh_ = nullptr;
+  unitScale_ = Vector3::one;
+}
+
+const PrimitiveMesh* PrimitiveMesh::unitMesh() const {
+  if (unitKnown_) return unitMesh_;
+  unitKnown_ = true;
+  PrimitiveParams unit;
+  unit.segments = params_.segments;
+  const Vector3& s = params_.size;
+  switch (shape_) {
+    case PrimitiveShape::Box:
+    case PrimitiveShape::Wedge:
+      if (s.x <= 0 || s.y <= 0 || s.z <= 0) return nullptr;
+      unitScale_ = s;
+      break;
+    case PrimitiveShape::Plane:
+      if (s.x <= 0 || s.z <= 0) return nullptr;
+      unitScale_ = {s.x, 1, s.z};
+      break;
+    case PrimitiveShape::Sphere:
+      if (params_.radius <= 0) return nullptr;
+      unit.radius = 0.5f;
+      unitScale_ = Vector3::one * (2 * params_.radius);
+      break;
+    case PrimitiveShape::Cylinder:
+      if (params_.radius <= 0 || params_.height <= 0) return nullptr;
+      unit.radius = 0.5f;
+      unit.height = 1.0f;
+      unitScale_ = {2 * params_.radius, params_.height, 2 * params_.radius};
+      break;
+    case PrimitiveShape::Capsule:
+      return nullptr;
+  }
+  // One unit mesh per shape and segment count, for the program's life.
+  static std::mutex mutex;
+  static std::map<std::pair<PrimitiveShape, int>, std::unique_ptr<PrimitiveMesh>> units;
+  std::lock_guard lock(mutex);
+  auto& mesh = units[{shape_, unit.segments}];
+  if (!mesh) {
+    mesh = std::make_unique<PrimitiveMesh>();
+    mesh->Build(shape_, unit);
+    mesh->unitKnown_ = true;  // its own unit form is itself, unscaled: drawn as it is
+  }
+  unitMesh_ = mesh.get();
+  return unitMesh_;
 }
 
 void PrimitiveMesh::UpdateBounds() {

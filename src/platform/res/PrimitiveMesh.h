@@ -39,6 +39,13 @@ class PrimitiveMesh : public Component {
   Vector3 boundsMin() const { return boundsMin_; }
   Vector3 boundsMax() const { return boundsMax_; }
 
+  // Shapes whose sizes only stretch them (a box, wedge or plane by its size, a sphere by its radius,
+  // a cylinder by its radius and height) are this shared mesh of unit size and the same segments,
+  // scaled by unitScale() along the local axes, so the renderer can draw every size of them as one
+  // mesh. Null for capsules, degenerate sizes and arrays changed by hand.
+  const PrimitiveMesh* unitMesh() const;
+  Vector3 unitScale() const { return unitScale_; }
+
   std::vector<Vector3> vertices;
   std::vector<Vector3> normals;
   std::vector<Vector2> uv;
@@ -51,6 +58,10 @@ class PrimitiveMesh : public Component {
   PrimitiveParams params_;
   std::uint32_t shapeId_ = 0;
   Vector3 boundsMin_, boundsMax_;
+  // Found on first use (the renderer's), so the simulator never pays for it.
+  mutable const PrimitiveMesh* unitMesh_ = nullptr;
+  mutable Vector3 unitScale_{1, 1, 1};
+  mutable bool unitKnown_ = false;
 };
 
 }  // namespace engine

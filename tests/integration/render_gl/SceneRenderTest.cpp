@@ -11,6 +11,7 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/GraphicsQuality.h"
 #include "platform/res/MeshRenderer.h"
 #include "platform/res/PrimitiveMesh.h"
 
@@ -203,6 +204,49 @@ TEST_F(SceneRenderTest, ShaderThatFailsGivesTheMagentaFallbackAndALogLine) {
   Frame();
   EXPECT_TRUE(Near(Pixel(kWidth / 2, kHeight / 2), Color::magenta));
   std::filesystem::remove_all(dir);
+}
+
+// The low setting draws a large window's scene at a whole fraction of its size and stretches it
+// back: every scene pixel becomes a block of equal window pixels. The window is smaller than the
+// drawable the frame is given, so only its lower left part is read.
+TEST_F(SceneRenderTest, LowSettingStretchesAHalfSizeSceneOverALargeWindow) {
+  constexpr int kDrawableWidth = 1280, kDrawableHeight = 720;
+  ASSERT_EQ(GraphicsQuality::sceneDivisor(kDrawableWidth, kDrawableHeight), 2);
+  ui::UIStage::Instance().SetScreenSize(kDrawableWidth, kDrawableHeight);
+  // Boxes at odd angles and distances: edges everywhere in the picture.
+  for (int i = 0; i < 120; ++i) {
+    GameObject* box =
+        Mesh("Box", PrimitiveShape::Box,
+             {static_cast<float>(i % 12) * 1.7f - 10, static_cast<float>(i / 12) * 1.3f - 6, 12}, {1, 1, 1},
+             Color(0.2f + 0.006f * i, 0.3f, 0.8f - 0.005f * i));
+    box->transform()->SetEulerAngles({static_cast<float>(i * 37 % 90), static_cast<float>(i * 53 % 90), 0});
+  }
+  Camera* cam = MakeCamera({0, 0, -4});
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = Color::black;
+
+  // Pairs of window pixels that one scene pixel covers, and pairs that straddle two.
+  const auto pairs = [&](bool sameBlock) {
+    const std::vector<std::uint8_t> p = renderer->ReadPixels();
+    int differing = 0;
+    for (int y = 0; y < kHeight; y += 2)
+      for (int x = sameBlock ? 0 : 1; x + 1 < kWidth; x += 2) {
+        const size_t a = (static_cast<size_t>(y) * kDrawableWidth + x) * 4, b = a + 4;
+        if (p[a] != p[b] || p[a + 1] != p[b + 1] || p[a + 2] != p[b + 2]) ++differing;
+      }
+    return differing;
+  };
+  const auto frame = [&] {
+    renderer->BeginFrame(kDrawableWidth, kDrawableHeight);
+    Engine::RunFrame(1.0f / 60.0f);
+    renderer->EndFrame({});
+  };
+  frame();
+  EXPECT_EQ(pairs(true), 0) << "each scene pixel covers two window pixels across";
+  EXPECT_GT(pairs(false), 100) << "and the picture has edges between them";
+  GraphicsQuality::Set(GraphicsQualityLevel::High);
+  frame();
+  EXPECT_GT(pairs(true), 100) << "the high setting draws every window pixel";
 }
 
 }  // namespace

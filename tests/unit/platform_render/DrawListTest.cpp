@@ -73,6 +73,39 @@ TEST_F(DrawListTest, SameMeshAndMaterialStateIsOneBatchWhateverTheColour) {
   EXPECT_FALSE(list.opaqueBatches().back().lit);
 }
 
+TEST_F(DrawListTest, EverySizeOfAStretchableShapeSharesOneMesh) {
+  const auto shaped = [](Vector3 at, PrimitiveShape shape, PrimitiveParams p) {
+    auto* go = GameObject::Create("Mesh");
+    go->transform()->SetPosition(at);
+    go->AddComponent<PrimitiveMesh>()->Build(shape, p);
+    return go->AddComponent<MeshRenderer>();
+  };
+  PrimitiveParams a, b;
+  a.size = {2, 3, 4};
+  b.size = {0.5f, 0.5f, 6};
+  a.radius = 0.25f;
+  b.radius = 1.5f;
+  a.height = 1;
+  b.height = 3;
+  for (PrimitiveShape shape : {PrimitiveShape::Box, PrimitiveShape::Cylinder, PrimitiveShape::Capsule}) {
+    shaped({0, 0, 20}, shape, a);
+    shaped({0, 0, 25}, shape, b);
+  }
+  Build();
+  // Boxes and cylinders one batch each; capsules keep one mesh per size (their caps do not stretch).
+  ASSERT_EQ(list.opaqueBatches().size(), 4u);
+  for (const MeshBatch& batch : list.opaqueBatches()) {
+    if (batch.mesh->shape() != PrimitiveShape::Box) continue;
+    ASSERT_EQ(batch.instanceCount, 2);
+    const MeshInstance& near = list.instances()[batch.firstInstance];
+    EXPECT_FLOAT_EQ(near.row0[0], 2);  // the box's own size in its matrix
+    EXPECT_FLOAT_EQ(near.row1[1], 3);
+    EXPECT_FLOAT_EQ(near.row2[2], 4);
+    EXPECT_FLOAT_EQ(near.row2[3], 20);
+    EXPECT_FLOAT_EQ(batch.mesh->boundsMax().x, 0.5f) << "drawn as the unit box";
+  }
+}
+
 TEST_F(DrawListTest, BlendedSurfacesComeBackToFrontAfterTheOpaqueOnes) {
   Mesh({0, 0, 10}, PrimitiveShape::Box, Color(1, 0, 0, 0.5f));
   Mesh({0, 0, 30}, PrimitiveShape::Box, Color(0, 1, 0, 0.5f));
@@ -88,6 +121,30 @@ TEST_F(DrawListTest, BlendedSurfacesComeBackToFrontAfterTheOpaqueOnes) {
   const auto& near = list.instances()[b.firstInstance + 1];
   EXPECT_EQ(far.color[1], 1.0f) << "the farther (green) one first";
   EXPECT_EQ(near.color[0], 1.0f);
+}
+
+TEST_F(DrawListTest, OpaqueSurfacesComeNearestFirstWithinTheirProgram) {
+  // Boxes at 30, 10, 20 and cylinders at 40 and 5: within the lit program the cylinder batch (its
+  // nearest at 5) goes first, and each batch lists its instances nearest first.
+  Mesh({0, 0, 30}, PrimitiveShape::Box, Color(0.3f, 0, 0));
+  Mesh({0, 0, 10}, PrimitiveShape::Box, Color(0.1f, 0, 0));
+  Mesh({0, 0, 20}, PrimitiveShape::Box, Color(0.2f, 0, 0));
+  Mesh({0, 0, 40}, PrimitiveShape::Cylinder, Color(0.4f, 0, 0));
+  Mesh({0, 0, 5}, PrimitiveShape::Cylinder, Color(0.05f, 0, 0));
+  MeshRenderer* unlit = Mesh({0, 0, 2}, PrimitiveShape::Sphere);
+  unlit->material.lit = false;
+  Build();
+  const auto& batches = list.opaqueBatches();
+  ASSERT_EQ(batches.size(), 3u);
+  EXPECT_EQ(batches[0].instanceCount, 2) << "the cylinders first";
+  EXPECT_EQ(batches[1].instanceCount, 3);
+  EXPECT_FALSE(batches[2].lit) << "the unlit program after the lit one, however near";
+  const auto red = [&](int i) { return list.instances()[i].color[0]; };
+  EXPECT_FLOAT_EQ(red(batches[0].firstInstance), 0.05f);
+  EXPECT_FLOAT_EQ(red(batches[0].firstInstance + 1), 0.4f);
+  EXPECT_FLOAT_EQ(red(batches[1].firstInstance), 0.1f);
+  EXPECT_FLOAT_EQ(red(batches[1].firstInstance + 1), 0.2f);
+  EXPECT_FLOAT_EQ(red(batches[1].firstInstance + 2), 0.3f);
 }
 
 TEST_F(DrawListTest, LayersTheCameraDoesNotSeeAreLeftOut) {

@@ -57,7 +57,8 @@ TEST(ShaderSource, EveryShaderCompilesForBothDialects) {
     s << in.rdbuf();
     return s.str();
   };
-  const std::vector<std::vector<std::string>> variants = {{}, {"LIT"}, {"LIT", "SHADOWS"}};
+  const std::vector<std::vector<std::string>> variants = {
+      {}, {"LIT"}, {"LIT", "SHADOWS"}, {"TEXTURED"}, {"LIT", "TEXTURED"}, {"LIT", "SHADOWS", "TEXTURED"}};
   const auto out = std::filesystem::temp_directory_path() / "roadbrawl-glslang";
   std::filesystem::create_directories(out);
   int checked = 0;
