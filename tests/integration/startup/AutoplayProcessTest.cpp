@@ -183,4 +183,35 @@ TEST(AutoplayProcess, OneSeedPlaysTheSameRacesOnABusyMachineAsOnAnIdleOne) {
   fs::remove_all(root);
 }
 
+// content/tables/README.md promises the starting car turns into the robot in about one race in seven
+// on the first theme (kills and energy cells fill the bar). Sixteen fresh saves play its eight levels.
+TEST(AutoplayProcess, TheStartingCarTurnsIntoTheRobotInAboutOneFirstThemeRaceInSeven) {
+  const fs::path root = fs::temp_directory_path() / ("roadbrawl-robot-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  constexpr int kSaves = 16, kRaces = 8, kAtOnce = 4;
+  std::vector<AutoplayRun> runs(kSaves);
+  for (int first = 0; first < kSaves; first += kAtOnce) {
+    std::vector<std::thread> batch;
+    for (int i = first; i < first + kAtOnce && i < kSaves; ++i)
+      batch.emplace_back([&, i] {
+        const fs::path data = root / std::to_string(i) / "data";
+        fs::create_directories(data);
+        runs[i] = Autoplay(data, kRaces, i + 1);
+      });
+    for (std::thread& t : batch) t.join();
+  }
+  int races = 0, robots = 0;
+  for (int i = 0; i < kSaves; ++i) {
+    ASSERT_EQ(runs[i].exitCode, 0) << "see " << (root / std::to_string(i) / "autoplay.log");
+    for (const auto& race : runs[i].races) {
+      ++races;
+      if (race["robots"].get<int>() > 0) ++robots;
+    }
+  }
+  ASSERT_EQ(races, kSaves * kRaces);
+  EXPECT_GE(robots * 9, races) << robots << " of " << races << " races with the robot";
+  EXPECT_LE(robots * 4, races) << robots << " of " << races << " races with the robot";
+  fs::remove_all(root);
+}
+
 }  // namespace
