@@ -58,6 +58,13 @@ void Write(const fs::path& file, const std::string& text) {
   std::ofstream(file, std::ios::binary) << text;
 }
 
+void WriteTables(const fs::path& contentDir, const game::TableImageBuilder& tables) {
+  const std::vector<uint8_t> bytes = tables.Bytes();
+  fs::create_directories(contentDir / "ResEx");
+  std::ofstream(contentDir / "ResEx/data.bytes", std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
 // A content directory with one good level and every kind of fault the check must name: a layout
 // naming a missing prop, a layout that is not JSON, a prefab with an unknown component, a missing
 // sound, and a car whose prefab the vehicles work has not made yet.
@@ -76,10 +83,7 @@ class BrokenContent : public ::testing::Test {
     tables.Add(game::LevelBean{.m_id = 2, .m_configPath = "Levels/level_2"});
     tables.Add(game::CarBean{.m_id = 7, .m_prefabPath = "Entities/Car/Test"});
     tables.Add(game::SoundBean{.m_id = 1, .m_clipPath = "Sounds/none"});
-    std::vector<uint8_t> bytes = tables.Bytes();
-    fs::create_directories(dir_ / "ResEx");
-    std::ofstream(dir_ / "ResEx/data.bytes", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    WriteTables(dir_, tables);
 
     const fs::path res = dir_ / "res";
     Write(res / "LevelRoot.prefab.json",
@@ -147,9 +151,7 @@ TEST_F(BrokenContent, RepairedContentHasNoProblems) {
   tables.Add(game::ThemeBean{.m_id = 1, .m_skybox = "Materials/sky_test", .m_levels = {1, 2}});
   tables.Add(game::LevelBean{.m_id = 1, .m_configPath = "Levels/level_1"});
   tables.Add(game::LevelBean{.m_id = 2, .m_configPath = "Levels/level_2"});
-  std::vector<uint8_t> bytes = tables.Bytes();
-  std::ofstream(dir_ / "ResEx/data.bytes", std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  WriteTables(dir_, tables);
   CheckRun run = CheckContent(dir_, "");
   EXPECT_EQ(run.exitCode, 0) << run.Text();
   // 5 fixed game prefabs, the sky, 2 layouts and the block; both levels really loaded.
@@ -162,9 +164,7 @@ TEST_F(BrokenContent, IconsWithoutArtAreProblems) {
   game::TableImageBuilder tables;
   tables.Add(game::ThemeBean{.m_id = 1, .m_skybox = "Materials/sky_test", .m_icon = "icon_theme_gone"});
   tables.Add(game::CarBean{.m_id = 7, .m_icon = "icon_car"});
-  std::vector<uint8_t> bytes = tables.Bytes();
-  std::ofstream(dir_ / "ResEx/data.bytes", std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  WriteTables(dir_, tables);
   Write(dir_ / "UI/Main.json", R"({"name": "Main", "items": [
       {"name": "icon_car", "kind": "image", "extends": {"texture": "UI/Icons/car"}},
       {"name": "flat", "kind": "image", "extends": {"color": "#FF0000"}},
