@@ -24,9 +24,9 @@
 #include <string>
 #include <vector>
 
+#include "game/app/GameComponents.h"
 #include "game/data/GameDataManager.h"
 #include "game/level/LevelRuntime.h"
-#include "game/res/GameComponents.h"
 #include "game/res/ResHelper.h"
 #include "game/vehicles/Car.h"
 #include "game/vehicles/CarAI.h"

@@ -8,14 +8,14 @@
 #include <system_error>
 #include <vector>
 
+#include "game/app/AutoplaySession.h"
+#include "game/app/ContentCheck.h"
+#include "game/app/GameComponents.h"
+#include "game/app/Launch.h"
+#include "game/app/StartScene.h"
 #include "game/archive/ArchiveClock.h"
-#include "game/autoplay/AutoplaySession.h"
 #include "game/autoplay/InputStateFinger.h"
-#include "game/core/Launch.h"
-#include "game/core/StartScene.h"
 #include "game/net/UWebView.h"
-#include "game/res/ContentCheck.h"
-#include "game/res/GameComponents.h"
 #include "game/ui/WindowScreenshots.h"
 #include "platform/app/Application.h"
 #include "platform/app/CommandLine.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "game/app/GameComponents.h"
 #include "game/data/GameDataManager.h"
-#include "game/res/GameComponents.h"
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/res/Resources.h"

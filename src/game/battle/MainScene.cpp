@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "game/app/Launch.h"
 #include "game/archive/Archive.h"
 #include "game/battle/FollowCamera.h"
 #include "game/battle/InputManager.h"
 #include "game/battle/InputTypes.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/EventID.h"
-#include "game/core/Launch.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/TableExtension.h"
 #include "game/level/LevelRuntime.h"

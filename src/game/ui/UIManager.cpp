@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cctype>
 
+#include "game/app/CSWindowRegister.h"
 #include "game/battle/InputManager.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/EventID.h"
 #include "game/core/LogicSceneManager.h"
 #include "game/res/ResHelper.h"
 #include "game/ui/BaseWindow.h"
-#include "game/ui/CSWindowRegister.h"
 #include "game/ui/UIManagerLoader.h"
 #include "game/ui/UIModelDepthSort.h"
 #include "platform/app/Application.h"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "game/app/StartScene.h"
 #include "game/archive/ArchiveClock.h"
 #include "game/battle/FollowCamera.h"
 #include "game/battle/MainScene.h"
 #include "game/core/LogicSceneManager.h"
-#include "game/core/StartScene.h"
 #include "game/data/GameDataManager.h"
 #include "game/level/LevelRuntime.h"
 #include "game/services/FireBaseManager.h"

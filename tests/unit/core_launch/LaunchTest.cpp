@@ -8,13 +8,13 @@
 #include <iterator>
 #include <string>
 
+#include "game/app/Launch.h"
+#include "game/app/StartScene.h"
 #include "game/archive/Archive.h"
 #include "game/archive/ArchiveClock.h"
 #include "game/battle/MainScene.h"
 #include "game/core/CoroutineManager.h"
-#include "game/core/Launch.h"
 #include "game/core/LogicSceneManager.h"
-#include "game/core/StartScene.h"
 #include "game/data/GameDataManager.h"
 #include "game/res/ResHelper.h"
 #include "game/screens/battle/TipsWindow.h"

@@ -21,13 +21,13 @@
 #include <string>
 #include <vector>
 
+#include "game/app/GameComponents.h"
 #include "game/archive/Archive.h"
 #include "game/archive/ArchiveClock.h"
 #include "game/core/LogicSceneBase.h"
 #include "game/core/LogicSceneManager.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/TableWriter.h"
-#include "game/res/GameComponents.h"
 #include "game/screens/meta/MainWindow.h"
 #include "game/services/AdSdkManager.h"
 #include "game/ui/UIManager.h"

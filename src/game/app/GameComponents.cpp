@@ -1,4 +1,4 @@
-#include "game/res/GameComponents.h"
+#include "game/app/GameComponents.h"
 
 #include "game/battle/BattleComponents.h"
 #include "game/level/LevelComponents.h"

@@ -1,4 +1,4 @@
-#include "game/res/ContentCheck.h"
+#include "game/app/ContentCheck.h"
 
 #include <fmt/format.h>
 
@@ -10,11 +10,11 @@
 #include <set>
 #include <utility>
 
+#include "game/app/GameComponents.h"
 #include "game/core/Utils.h"
 #include "game/data/GameDataManager.h"
 #include "game/level/LevelRuntime.h"
 #include "game/level/LevelSceneConfig.h"
-#include "game/res/GameComponents.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/Haptics.h"
 #include "platform/core/GameObject.h"

@@ -1,4 +1,4 @@
-#include "game/autoplay/AutoplaySession.h"
+#include "game/app/AutoplaySession.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "game/core/Launch.h"
+#include "game/app/Launch.h"
 
 #include <chrono>
 #include <ctime>

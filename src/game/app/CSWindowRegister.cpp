@@ -1,4 +1,4 @@
-#include "game/ui/CSWindowRegister.h"
+#include "game/app/CSWindowRegister.h"
 
 #include "game/screens/battle/BattleWindow.h"
 #include "game/screens/battle/EndWindow.h"

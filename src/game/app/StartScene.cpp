@@ -1,7 +1,7 @@
-#include "game/core/StartScene.h"
+#include "game/app/StartScene.h"
 
+#include "game/app/Launch.h"
 #include "game/battle/MainScene.h"
-#include "game/core/Launch.h"
 #include "game/core/LogicSceneManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/BranchIOManager.h"
