@@ -296,6 +296,9 @@ int Archive::GetCarBigBaoYangLastTime(int carId, int level, int totalTime) {
   std::string key = Key("bigbaoyangtime", carId, level);
   int now = GetSecondStamp();
   if (!HasKey(key)) Set<int>(key, now);
+  // A start in the future means the clock was set back: the wait starts again from now rather than
+  // lasting longer than it ever could.
+  if (Get<int>(key, now) > now) Set<int>(key, now);
   return ClampToInt(std::int64_t{totalTime} + Get<int>(key, now) - now);
 }
 
@@ -384,8 +387,11 @@ void Archive::SetLastDayNum(int num) { Set<int>(kLastDayId, num); }
 bool Archive::CheckCrossDay() {
   int num = GetDayNum();
   int last = GetLastDayNum();
+  // The recorded day only moves forward: a clock set back, and forward again, does not roll the
+  // daily counters over a second time (the day's sign-in and rewards stay taken).
+  if (num <= last) return false;
   SetLastDayNum(num);
-  return num > 0 && last < num;
+  return num > 0;
 }
 
 void Archive::OnCrossDay() {
@@ -441,6 +447,13 @@ int Archive::GetBaoXiangLastTime() {
   if (end == 0) {
     SetBaoXiangEndTime(0);
     return 0;
+  }
+  // Further away than a whole cooldown: the clock was set back. The chest is never further away than
+  // that, so a player who turns the clock back is not locked out.
+  const std::int64_t cooldown = std::int64_t{TuningInt(kChestCooldownHoursRow)} * 3600;
+  if (std::int64_t{end} - GetSecondStamp() > cooldown) {
+    SetBaoXiangEndTime(ClampToInt(cooldown));
+    end = Get<int>(kBaoXiangEndTime, 0);
   }
   return ClampToInt(std::max<std::int64_t>(0, std::int64_t{end} - GetSecondStamp()));
 }

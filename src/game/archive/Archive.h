@@ -150,7 +150,8 @@ class Archive {
   // ---- daily features -------------------------------------------------------------------------
   static int GetLastDayNum();
   static void SetLastDayNum(int num);
-  // Records today's day number; true when it is a later day than the one recorded before.
+  // Records today's day number when it is a later day than the one recorded before, and then says
+  // true. An earlier day (a clock set back) changes nothing.
   static bool CheckCrossDay();
   // Resets the daily counters and counts one more login day.
   static void OnCrossDay();

@@ -170,5 +170,42 @@ TEST_F(ArchiveTest, BigMaintenanceTimersShareTheirRunTogetherKey) {
   EXPECT_EQ(Archive::GetCarBigBaoYangLastTime(5, 13, 600), 600);
 }
 
+// A clock set back (and forward again) pays nothing twice and locks nothing away for longer than it
+// ever takes.
+TEST_F(ArchiveTest, AClockSetBackNeitherRollsTheDayTwiceNorLocksThePlayerOut) {
+  GameDataManager::Instance().AnythingContainer.Assign({Tuning(17, 0), Tuning(21, 4)});
+  ArchiveClock::SetUtcNow(Utc(2024, 3, 10, 12));
+  ASSERT_TRUE(Archive::CheckCrossDay());
+  Archive::OnCrossDay();
+  Archive::SetSign();
+  Archive::GetWatchAdReward(0);
+  const int today = Archive::GetLastDayNum();
+
+  ArchiveClock::SetUtcNow(Utc(2024, 3, 8, 12));  // two days back
+  EXPECT_FALSE(Archive::CheckCrossDay());
+  EXPECT_EQ(Archive::GetLastDayNum(), today);
+  EXPECT_FALSE(Archive::CanSign());               // still today's sign-in, taken
+  ArchiveClock::SetUtcNow(Utc(2024, 3, 10, 13));  // and forward to the same day again
+  EXPECT_FALSE(Archive::CheckCrossDay());
+  EXPECT_TRUE(Archive::IsWatchAdRewardGet(0));
+  EXPECT_EQ(Archive::GetLoginDay(), 1);
+  ArchiveClock::SetUtcNow(Utc(2024, 3, 11, 9));  // the real next day
+  EXPECT_TRUE(Archive::CheckCrossDay());
+
+  // The chest and a big service wait at most their whole time after the clock goes back.
+  Archive::ResetBaoXiangEndTime();
+  EXPECT_EQ(Archive::GetCarBigBaoYangLastTime(7, 3, 1800), 1800);
+  ArchiveClock::SetUtcNow(Utc(2024, 3, 1, 9));
+  EXPECT_EQ(Archive::GetBaoXiangLastTime(), 4 * 3600);
+  EXPECT_EQ(Archive::GetCarBigBaoYangLastTime(7, 3, 1800), 1800);
+  ArchiveClock::Advance(4h);
+  EXPECT_TRUE(Archive::IsBaoXiangTimeEnd());
+  EXPECT_LT(Archive::GetCarBigBaoYangLastTime(7, 3, 1800), 1);
+  // Leaving while the clock is back gives no offline time until it has really passed.
+  Archive::SetOfflineTime();
+  ArchiveClock::SetUtcNow(Utc(2024, 2, 28, 9));
+  EXPECT_LT(Archive::GetOfflineMinutes(), 5);
+}
+
 }  // namespace
 }  // namespace game::testing

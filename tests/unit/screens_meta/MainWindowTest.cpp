@@ -220,6 +220,9 @@ TEST_F(MainWindowTest, HomeChestCountsDownOpensOnceForAVideoAndAVideoCutsTheWait
   EXPECT_EQ(ChildText(chest, "timeTxt"), "02:59:55");
   EXPECT_EQ(Events("gt_get_coins").size(), 2u);  // cutting the wait pays nothing
 
+  // Hours are not capped at a day (with a cooldown that long: a longer wait means a clock set back).
+  for (AnythingBean& row : GameDataManager::Instance().AnythingContainer.list)
+    if (row.m_id == 21) row.m_intValue = 101;
   Archive::SetBaoXiangEndTime(100 * 3600 + 5 * 60 + 7);
   w->battlePage->updateBaoXiangState();
   EXPECT_EQ(ChildText(chest, "timeTxt"), "100:05:07");

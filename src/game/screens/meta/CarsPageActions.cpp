@@ -30,7 +30,8 @@ void CarsPage::baoYang() {
   // The last row has no service after it.
   if (level + 1 >= static_cast<int>(car.attribute().size())) return;
   const CarAttributeBean* row = TableExtension::GetCarAttribute(car, level + 1);
-  if (!row) return;
+  // A big service is not bought with coins (its button is another one).
+  if (!row || row->bigBaoYang()) return;
   const int cost = row->upgradeCoinCost();
   if (Archive::GetCoin() < cost) {
     UIManagerExtension::ShowTip(UIManager::Singleton(), 1201);
