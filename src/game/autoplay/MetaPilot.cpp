@@ -86,6 +86,11 @@ bool MetaPilot::Thinking(float frameTime) {
 
 bool MetaPilot::PlayHome(float frameTime) {
   if (!visiting_) return false;
+  // A new player has nothing to do at home yet: the first race comes first.
+  if (Archive::TotalPassLevelCount() == 0) {
+    visiting_ = false;
+    return false;
+  }
   visitSeconds_ += frameTime;
   if (lastTop_ != "MainWindow") {
     lastTop_ = "MainWindow";
