@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the release preset and runs the game: a window when a display is
-# available, otherwise the headless simulator. Arguments are passed to the game.
+# Installs what is missing, builds the game with its content and tools (no tests, no benchmarks) and
+# runs it: a window when a display is available, otherwise the headless simulator. Arguments are
+# passed to the game.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/deps.sh
-cmake --preset release >/dev/null
-cmake --build --preset release
+bash scripts/build.sh release roadbrawl
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec build/release/roadbrawl "$@"
 else

@@ -1,16 +1,38 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the release preset and runs every test. Exits non-zero on any failure.
+# Installs what is missing, builds a preset with its tests and runs every test. Exits non-zero on any
+# failure. The release preset also builds the benchmarks, so a change that breaks one shows here.
+# Usage: scripts/test.sh [--preset release|debug|asan] [--no-bench]
+#   --no-bench  leave the benchmark programs unbuilt (CI: no test runs them)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+preset=release
+bench=yes
+while [ $# -gt 0 ]; do
+  case $1 in
+    --preset) preset=${2:?--preset takes a name}; shift 2 ;;
+    --no-bench) bench=no; shift ;;
+    *) echo "test.sh: unknown option '$1'" >&2; exit 2 ;;
+  esac
+done
 bash scripts/deps.sh
-jobs=$(nproc)
-cmake --preset release >/dev/null
-cmake --build --preset release -j "$jobs"
+jobs=${ROADBRAWL_JOBS:-$(nproc)}
+targets=(all)
+[ "$bench" = yes ] && [ "$preset" = release ] && targets+=(benchmarks)
+start=$SECONDS
+bash scripts/build.sh "$preset" "${targets[@]}"
+echo "test.sh: built $preset in $((SECONDS - start)) s"
+if [ "$preset" = asan ]; then
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp
+fi
+start=$SECONDS
 # The rendering tests need a display: without one, the whole run goes through a virtual X server
 # (Mesa's software OpenGL draws into it); with none available they skip.
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
-  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset release -j "$jobs"
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$preset" -j "$jobs"
 else
-  ctest --preset release -j "$jobs"
+  ctest --preset "$preset" -j "$jobs"
 fi
+echo "test.sh: ran the $preset tests in $((SECONDS - start)) s"

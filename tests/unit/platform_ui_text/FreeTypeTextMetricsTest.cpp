@@ -86,7 +86,8 @@ TEST(FreeTypeOpenTest, MissingOrBadFontFilesAreLoggedAndSkipped) {
   EXPECT_EQ(FreeTypeTextMetrics::Open({{"/nonexistent/font.ttf", 0, ""}}), nullptr);
   EXPECT_TRUE(cap.Contains("cannot open font \"/nonexistent/font.ttf\""));
   EXPECT_EQ(FreeTypeTextMetrics::Open({}), nullptr);
-  EXPECT_EQ(FreeTypeTextMetrics::Open({{ROADBRAWL_SOURCE_DIR "/CMakeLists.txt", 0, ""}}), nullptr);
+  EXPECT_EQ(FreeTypeTextMetrics::Open({{std::string(ROADBRAWL_SOURCE_DIR) + "/CMakeLists.txt", 0, ""}}),
+            nullptr);
 }
 
 TEST(CreateTextMetricsTest, PicksFreeTypeWhenAFontExistsAndSaysWhich) {

@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kTool = ROADBRAWL_BINARY_DIR "/tools/soundgen/soundgen";
+const fs::path kTool = fs::path(ROADBRAWL_BINARY_DIR) / "tools/soundgen/soundgen";
 
 std::vector<uint8_t> ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -97,7 +97,7 @@ TEST_F(SoundgenToolTest, MissingArgumentsAreAUsageError) {
 
 // Every clip the sound table names was built, is what its recipe says, and is fit to play.
 TEST(ShippedSoundsTest, EveryTableClipIsBuiltAndSound) {
-  std::ifstream tableFile(ROADBRAWL_SOURCE_DIR "/content/tables/SoundBean.json");
+  std::ifstream tableFile(fs::path(ROADBRAWL_SOURCE_DIR) / "content/tables/SoundBean.json");
   nlohmann::json table = nlohmann::json::parse(tableFile);
   ASSERT_GE(table.size(), 21u);
   for (const nlohmann::json& row : table) {
@@ -106,10 +106,10 @@ TEST(ShippedSoundsTest, EveryTableClipIsBuiltAndSound) {
     ASSERT_TRUE(clipPath.starts_with("Sounds/"));
     std::string name = clipPath.substr(7);
     soundgen::RecipeResult recipe =
-        soundgen::LoadRecipe(ROADBRAWL_SOURCE_DIR "/content/sounds/" + name + ".json");
+        soundgen::LoadRecipe(std::string(ROADBRAWL_SOURCE_DIR) + "/content/sounds/" + name + ".json");
     ASSERT_TRUE(recipe.recipe) << recipe.error;
 
-    std::vector<uint8_t> bytes = ReadBytes(ROADBRAWL_CONTENT_DIR "/" + clipPath + ".wav");
+    std::vector<uint8_t> bytes = ReadBytes(std::string(ROADBRAWL_CONTENT_DIR) + "/" + clipPath + ".wav");
     std::optional<engine::WavInfo> info = engine::ParseWav(bytes);
     ASSERT_TRUE(info);
     EXPECT_EQ(info->channels, 1);
