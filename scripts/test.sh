@@ -29,8 +29,10 @@ if [ "$preset" = asan ]; then
 fi
 start=$SECONDS
 # The rendering tests need a display: without one, the whole run goes through a virtual X server
-# (Mesa's software OpenGL draws into it); with none available they skip.
-if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
+# (Mesa's software OpenGL draws into it); with none available they skip. The sanitizer build runs
+# without it: the session bus and Mesa keep allocations that LeakSanitizer reports as leaks, some
+# from modules already unloaded, which no suppression can name.
+if [ "$preset" != asan ] && [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
   xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$preset" -j "$jobs"
 else
   ctest --preset "$preset" -j "$jobs"
