@@ -180,14 +180,19 @@ const FontFaces::Advance& FontFaces::AdvanceFor(char32_t cp) const {
   auto it = advances_.find(cp);
   if (it != advances_.end()) return it->second;
   Advance a;
-  for (size_t i = 0; i < faces_.size(); ++i) {
-    const FT_UInt index = FT_Get_Char_Index(faces_[i]->face, static_cast<FT_ULong>(cp));
-    if (index != 0) {
-      a.face = static_cast<int>(i);
-      a.index = index;
-      break;
+  // Emoji pictographs come from a colour face when there is one, even where a text face has a
+  // plain glyph for them.
+  const bool pictograph = cp >= 0x1F000 && cp <= 0x1FAFF;
+  for (int pass = pictograph ? 0 : 1; pass < 2 && a.index == 0; ++pass)
+    for (size_t i = 0; i < faces_.size(); ++i) {
+      if (pass == 0 && !faces_[i]->color) continue;
+      const FT_UInt index = FT_Get_Char_Index(faces_[i]->face, static_cast<FT_ULong>(cp));
+      if (index != 0) {
+        a.face = static_cast<int>(i);
+        a.index = index;
+        break;
+      }
     }
-  }
   const Face& face = *faces_[static_cast<size_t>(a.face)];
   if (face.color) {
     // Strike advances are in 26.6 pixels of the strike.
