@@ -141,6 +141,7 @@ int main(int argc, char** argv) {
     autoplay =
         std::make_unique<game::AutoplaySession>(options.levels, std::make_unique<game::InputStateFinger>(),
                                                 stdout, options.days, options.racesPerDay);
+    autoplay->pilot().meta().racesOnly = options.racesOnly;
   }
   const double cpuStart = CpuSeconds();
   if (windowed) {

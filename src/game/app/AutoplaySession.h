@@ -22,6 +22,7 @@ class AutoplaySession {
   int Finish(double cpuSeconds);
 
   const RaceLog& log() const { return log_; }
+  Autopilot& pilot() { return pilot_; }
 
  private:
   void OnRaceFinished(const RaceRecord& record);

@@ -43,6 +43,9 @@ class Autopilot {
   void Finish();
 
   Buttons buttons;
+  // Plays the game at home between races; set racesOnly to only race (the meta windows that pop up
+  // are still answered).
+  MetaPilot& meta() { return meta_; }
   // Seconds a single race may take before the run is declared stuck.
   float stuckSeconds = 900;
   bool stuck() const { return stuck_; }

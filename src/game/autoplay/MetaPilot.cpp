@@ -69,7 +69,6 @@ void MetaPilot::NewVisit() {
   visitSeconds_ = 0;
   garageDone_ = shopDone_ = chestDone_ = videoUnlockDone_ = bigServiceDone_ = buyLooked_ = false;
   moduleUpgrades_ = 0;
-  ++visits_;
 }
 
 bool MetaPilot::Tap(const std::string& path) {
@@ -85,7 +84,7 @@ bool MetaPilot::Thinking(float frameTime) {
 }
 
 bool MetaPilot::PlayHome(float frameTime) {
-  if (!visiting_) return false;
+  if (!visiting_ || racesOnly) return false;
   // A new player has nothing to do at home yet: the first race comes first.
   if (Archive::TotalPassLevelCount() == 0) {
     visiting_ = false;
@@ -317,8 +316,12 @@ bool MetaPilot::ActOnWindow(const std::string& top, float frameTime) {
                                          "OpenBaoXiangWindow", "WatchAdRewardWindow", "DuanWeiWindow",
                                          "CarComponentWindow"};
   if (std::find(std::begin(kWindows), std::end(kWindows), top) == std::end(kWindows)) return false;
-  if (top != lastTop_) {
+  // Each opening of a window is a new one to answer, even when one of the same name was on top before.
+  const BaseWindow* window = UIManager::Singleton().GetWindow(top);
+  const std::uint64_t windowId = window ? window->id() : 0;
+  if (top != lastTop_ || windowId != lastWindowId_) {
     lastTop_ = top;
+    lastWindowId_ = windowId;
     windowTaps_ = 0;
     windowSeconds_ = 0;
     wait_ = engine::Random::Range(0.8f, 1.8f);  // a player reads the window first
@@ -330,7 +333,7 @@ bool MetaPilot::ActOnWindow(const std::string& top, float frameTime) {
   if (top == "TryOutWindow") {
     // The first offer ever is free and cannot be closed; later ones cost a video, taken now and then.
     const bool free = !IsShown(w + "closeBtn");
-    tapped = windowTaps_ == 0 && Tap(free || Chance(0.3f) ? w + "adBtn" : w + "closeBtn");
+    tapped = windowTaps_ == 0 && Tap(free || (!racesOnly && Chance(0.3f)) ? w + "adBtn" : w + "closeBtn");
   } else if (top == "SignWindow" || top == "OfflineRewardWindow") {
     if (windowTaps_ == 0) tapped = Tap(w + (Chance(0.5f) ? "doubleBtn" : "getBtn")) || Tap(w + "getBtn");
     if (!tapped) tapped = Tap(w + "closeBtn");

@@ -8,6 +8,7 @@
 //
 // It reads what a player sees: the screens' buttons, dots and pages, and the tables and the archive
 // for what the texts on them say. Its choices come from the game's one seeded generator.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -34,8 +35,8 @@ class MetaPilot {
   static bool IsShown(const std::string& path);
   static std::string PageOf(const std::string& path, const std::string& controller);
 
-  // What the current visit did, for the race line.
-  int visits() const { return visits_; }
+  // Only what a race needs: no visits at home, and a try-out offer is declined when it can be.
+  bool racesOnly = false;
 
  private:
   enum class Stage { Battle, Garage, Shop, Done };
@@ -55,9 +56,9 @@ class MetaPilot {
   float wait_ = 0;          // seconds before the next tap
   float visitSeconds_ = 0;  // time spent on this visit
   std::string lastTop_;
+  std::uint64_t lastWindowId_ = 0;
   int windowTaps_ = 0;       // taps on the current top window
   float windowSeconds_ = 0;  // how long it has been on top
-  int visits_ = 0;
   // Once per visit.
   bool garageDone_ = false, shopDone_ = false, chestDone_ = false, videoUnlockDone_ = false,
        bigServiceDone_ = false, buyLooked_ = false;

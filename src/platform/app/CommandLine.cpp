@@ -80,6 +80,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--levels") {
       if (!takeValue(text) || !ParseNumber(text, options.levels) || options.levels < 1)
         error = "--levels needs a whole number >= 1";
+    } else if (arg == "--races-only") {
+      error = flag(options.racesOnly);
     } else if (arg == "--days") {
       if (!takeValue(text) || !ParseNumber(text, options.days) || options.days < 1)
         error = "--days needs a whole number >= 1";
@@ -129,8 +131,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (!error.empty()) return {std::nullopt, error};
   }
-  if ((options.days > 0 || options.racesPerDay > 0) && !options.autoplay)
-    return {std::nullopt, "--days and --races-per-day need --autoplay"};
+  if ((options.days > 0 || options.racesPerDay > 0 || options.racesOnly) && !options.autoplay)
+    return {std::nullopt, "--days, --races-per-day and --races-only need --autoplay"};
   if (!options.screenshot.empty() && options.frames == 0 && options.seconds == 0.0f)
     return {std::nullopt, "--screenshot needs --frames or --seconds"};
   if (!options.screenshot.empty() && options.headless)
@@ -171,6 +173,7 @@ std::string CommandLineHelp(const std::string& program) {
       "                     the run spans N days (daily and offline rewards come into play)\n"
       "  --races-per-day K  with --days: races before each next day (default: the races\n"
       "                     spread evenly over the days)\n"
+      "  --races-only       with --autoplay: only race; leave the game at home alone\n"
       "  --check-content    check that every resource the tables and levels name loads;\n"
       "                     prints the problems and exits non-zero when there are any\n"
       "  --allow-missing P  with --check-content: list missing resources whose path\n"

@@ -23,6 +23,9 @@ struct CommandLine {
   // `racesPerDay` races (0: the races spread evenly over the days). days 0: the clock only runs.
   int days = 0;
   int racesPerDay = 0;
+  // With autoplay: the autopilot only races and leaves the game at home alone (the cars stay as
+  // they are: balance measurements).
+  bool racesOnly = false;
   bool checkContent = false;
   std::vector<std::string> allowMissing;  // resource path prefixes the content check may miss
   int windowWidth = 0;                    // --window WxH; 0 = the default size

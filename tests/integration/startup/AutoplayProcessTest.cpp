@@ -196,7 +196,7 @@ TEST(AutoplayProcess, TheStartingCarTurnsIntoTheRobotInAboutOneFirstThemeRaceInS
       batch.emplace_back([&, i] {
         const fs::path data = root / std::to_string(i) / "data";
         fs::create_directories(data);
-        runs[i] = Autoplay(data, kRaces, i + 1);
+        runs[i] = Autoplay(data, kRaces, i + 1, " --races-only");  // the starting car as it is
       });
     for (std::thread& t : batch) t.join();
   }

@@ -10,7 +10,7 @@ namespace {
 TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
   auto r = ParseCommandLine({"--headless", "--frames", "30", "--seconds=2.5", "--dt", "0.02", "--seed=42",
                              "--data-dir", "/tmp/d", "--content-dir=/tmp/c", "--autoplay", "--levels=5",
-                             "--days", "7", "--races-per-day=3"});
+                             "--days", "7", "--races-per-day=3", "--races-only"});
   ASSERT_TRUE(r.options) << r.error;
   EXPECT_TRUE(r.options->headless);
   EXPECT_EQ(r.options->frames, 30);
@@ -23,6 +23,7 @@ TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
   EXPECT_EQ(r.options->levels, 5);
   EXPECT_EQ(r.options->days, 7);
   EXPECT_EQ(r.options->racesPerDay, 3);
+  EXPECT_TRUE(r.options->racesOnly);
 }
 
 TEST(CommandLine, DefaultsWithoutArguments) {
