@@ -17,8 +17,36 @@ void Transform::MarkDirty() {
   // A dirty node always has a dirty subtree, so the walk can stop at the first dirty one.
   if (worldDirty_) return;
   worldDirty_ = true;
-  ++worldPoseChanges_;
+  if (watches_ > 0 && !moveListed_) {
+    moveListed_ = true;
+    movedWatched_.push_back(this);
+  }
   for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::Watch() {
+  ++watches_;
+  // From a computed pose on, every change of it is seen.
+  UpdateWorld();
+}
+
+void Transform::Unwatch() {
+  if (watches_ > 0) --watches_;
+  if (watches_ > 0 || !moveListed_) return;
+  moveListed_ = false;
+  std::erase(movedWatched_, this);
+}
+
+void Transform::ForgetMoved() {
+  for (Transform* t : movedWatched_) {
+    t->UpdateWorld();
+    t->moveListed_ = false;
+  }
+  movedWatched_.clear();
+}
+
+Transform::~Transform() {
+  if (moveListed_) std::erase(movedWatched_, this);
 }
 
 void Transform::UpdateWorld() const {

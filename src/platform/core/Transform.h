@@ -97,10 +97,20 @@ class Transform final : public Component {
   Matrix4x4 localToWorldMatrix() const;
   Matrix4x4 worldToLocalMatrix() const;
 
-  // Scene-wide count of nodes whose world pose went stale after it had been computed. While it stays
-  // the same, every world pose read since is still what it was, so a cache of world poses (the physics
-  // world before a query) may skip comparing them one by one.
-  static uint64_t worldPoseChanges() { return worldPoseChanges_; }
+  // A node whose world pose something keeps a copy of (the physics world's colliders and bodies) is
+  // watched: it is listed once whenever its world pose goes stale after it had been computed, so the
+  // keeper of the copy compares only the listed nodes. Watches count (several keepers may watch one
+  // node); a node leaves the list when its last watch ends or it dies.
+  void Watch();
+  void Unwatch();
+  // Listed: its world pose may differ from what it was when ForgetMoved last ran (or it was watched).
+  bool watchedMoved() const { return moveListed_; }
+  static bool anyWatchedMoved() { return !movedWatched_.empty(); }
+  // Empties the list, bringing each listed node's world pose up to date so its next change lists it
+  // again.
+  static void ForgetMoved();
+
+  ~Transform() override;
 
  private:
   friend class detail::World;
@@ -114,8 +124,10 @@ class Transform final : public Component {
   Quaternion localRotation_;
   Vector3 localScale_{1.0f, 1.0f, 1.0f};
 
-  inline static uint64_t worldPoseChanges_ = 0;
+  inline static std::vector<Transform*> movedWatched_;
   mutable bool worldDirty_ = true;
+  bool moveListed_ = false;
+  uint16_t watches_ = 0;
   mutable Matrix4x4 localToWorld_;
   mutable Quaternion worldRotation_;
 };

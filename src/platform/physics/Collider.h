@@ -52,13 +52,15 @@ class Collider : public Component {
   Vector3 syncedPosition_;
   Quaternion syncedRotation_;
   // What the world built from, so that it notices when any of it changes.
-  uint64_t seq_ = 0;        // registration order: the order parts join a compound
-  uint64_t chain_ = 0;      // the ancestors up to the body (or the root)
-  Vector3 builtScale_;      // lossy scale the shape was made with
-  Vector3 partOffset_;      // shape centre in the body object's frame (parts only)
-  Quaternion partTurn_;     // shape rotation relative to the body object (parts only)
-  bool queued_ = false;     // waits in the world's list of colliders to place
-  bool shapeStale_ = true;  // the next placement makes a new shape
+  uint64_t seq_ = 0;              // registration order: the order parts join a compound
+  uint64_t chain_ = 0;            // the ancestors up to the body (or the root)
+  Vector3 builtScale_;            // lossy scale the shape was made with
+  Vector3 partOffset_;            // shape centre in the body object's frame (parts only)
+  Quaternion partTurn_;           // shape rotation relative to the body object (parts only)
+  Transform* watched_ = nullptr;  // its transform, watched while the world lists the collider
+  bool movedSinceCheck_ = false;  // listed as moved since the step's hierarchy check last looked
+  bool queued_ = false;           // waits in the world's list of colliders to place
+  bool shapeStale_ = true;        // the next placement makes a new shape
 };
 
 }  // namespace engine

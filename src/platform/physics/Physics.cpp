@@ -7,6 +7,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/BroadphaseLeaves.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsLayers.h"
@@ -186,7 +187,7 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
   w.SyncForQuery();
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
   ClosestRay ray(from, to, layerMask, WantTriggers(triggers));
-  RayTest(*w.bulletWorld(), from, to, ray);
+  RayTest(w, from, to, ray);
   if (!ray.hasHit()) return false;
   Fill(hit, ray.m_collisionObject, ray.child, ray.m_hitPointWorld, ray.m_hitNormalWorld,
        static_cast<float>(ray.m_closestHitFraction) * length);
@@ -210,7 +211,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
   w.SyncForQuery();
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
   AllRays rays(from, to, layerMask, WantTriggers(triggers));
-  RayTest(*w.bulletWorld(), from, to, rays);
+  RayTest(w, from, to, rays);
   for (int i = 0; i < rays.m_collisionObjects.size(); ++i) {
     const int child = i < static_cast<int>(rays.children.size()) ? rays.children[i] : -1;
     RaycastHit hit;
@@ -239,6 +240,10 @@ bool Physics::BoxCast(const Vector3& center, const Vector3& halfExtents, const V
   const btTransform to(ToBt(orientation), ToBt(center + dir * length));
   const BoxKey key{box.getHalfExtentsWithMargin(), from.getOrigin(), from.getRotation()};
   CastMemos& memos = Memos();
+  // A car's probes around it share one list of the broadphase's leaves there.
+  btVector3 sweepLo, sweepHi, castMin, castMax;
+  SweepBounds(box, from, to, sweepLo, sweepHi, castMin, castMax);
+  const std::vector<Leaf>* leaves = w.LeavesAround(sweepLo, sweepHi);
 
   // What the box overlaps where it starts is no hit (Bullet reports some of those at distance 0).
   StartMemo* start = nullptr;
@@ -257,7 +262,13 @@ bool Physics::BoxCast(const Vector3& center, const Vector3& halfExtents, const V
   btVector3 lo, hi;
   box.getAabb(from, lo, hi);
   StartCandidates found(memos.candidates, layerMask, wantTriggers);
-  w.bulletWorld()->getBroadphase()->aabbTest(lo, hi, found);
+  if (leaves) {
+    const btDbvtVolume startBounds = btDbvtVolume::FromMM(lo, hi);
+    for (const Leaf& leaf : *leaves)
+      if (Intersect(leaf.volume, startBounds)) found.process(leaf.proxy);
+  } else {
+    w.bulletWorld()->getBroadphase()->aabbTest(lo, hi, found);
+  }
   memos.overlapping.clear();
   for (const btCollisionObject* o : memos.candidates) {
     auto it =
@@ -298,7 +309,10 @@ bool Physics::BoxCast(const Vector3& center, const Vector3& halfExtents, const V
     const WorldBox swept{from.getOrigin(), from.getBasis(), box.getHalfExtentsWithMargin()};
     RecordSweep cb(sweep->hits, layerMask, wantTriggers, memos.overlapping, swept,
                    to.getOrigin() - from.getOrigin());
-    w.bulletWorld()->convexSweepTest(&box, from, to, cb, 0.0f);
+    if (leaves)
+      SweepLeaves(*leaves, box, from, to, castMin, castMax, cb, 0.0f);
+    else
+      w.bulletWorld()->convexSweepTest(&box, from, to, cb, 0.0f);
   }
   const SweepHit* best = nullptr;
   for (const SweepHit& h : sweep->hits) {

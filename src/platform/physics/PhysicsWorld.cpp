@@ -33,6 +33,9 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 btDiscreteDynamicsWorld* PhysicsWorld::bulletWorld() { return &impl_->world; }
+const std::vector<Leaf>* PhysicsWorld::LeavesAround(const btVector3& lo, const btVector3& hi) {
+  return impl_->leafLists.Around(impl_->broadphase, impl_->treeRevision, lo, hi);
+}
 Vector3 PhysicsWorld::gravity() const { return impl_->gravity; }
 void PhysicsWorld::SetGravity(const Vector3& g) {
   impl_->gravity = g;
@@ -44,6 +47,8 @@ void PhysicsWorld::Add(Collider* c) {
   if (std::find(impl_->colliders.begin(), impl_->colliders.end(), c) == impl_->colliders.end()) {
     impl_->colliders.push_back(c);
     c->seq_ = ++impl_->nextSeq;
+    c->watched_ = c->transform();
+    c->watched_->Watch();
   }
   Queue(c);
 }
@@ -55,6 +60,8 @@ void PhysicsWorld::Remove(Collider* c) {
   auto it = std::find(list.begin(), list.end(), c);
   if (it == list.end()) return;
   list.erase(it);
+  c->watched_->Unwatch();
+  c->watched_ = nullptr;
   // At once: the collider may be about to die, and nothing in Bullet may point at its shape then.
   if (c->object_) WakeTouching(c->object_.get());
   Detach(c);
@@ -69,6 +76,8 @@ void PhysicsWorld::Add(Rigidbody* b) {
   if (!b->listed_) {
     m.bodies.push_back(b);
     b->listed_ = true;
+    b->watched_ = b->transform();
+    b->watched_->Watch();
   }
   b->body_->setUserPointer(b);
   b->body_->setUserIndex(kBodyObject);
@@ -88,6 +97,8 @@ void PhysicsWorld::Remove(Rigidbody* b) {
   if (!b->listed_) return;
   std::erase(m.bodies, b);
   b->listed_ = false;
+  b->watched_->Unwatch();
+  b->watched_ = nullptr;
   if (b->queued_) {
     std::erase(m.pendingBodies, b);
     b->queued_ = false;
@@ -95,6 +106,7 @@ void PhysicsWorld::Remove(Rigidbody* b) {
   if (b->inWorld_) {
     WakeTouching(b->body_.get());
     m.world.removeRigidBody(b->body_.get());
+    ++m.treeRevision;
     b->inWorld_ = false;
   }
   // Its parts and riders are placed again: static, or on a body further up.
@@ -174,16 +186,19 @@ void PhysicsWorld::Update(bool checkHierarchy) {
     everything_ = false;
     for (Collider* c : m.colliders) Queue(c);
     for (Rigidbody* b : m.bodies) Queue(b);
-  } else {
+  } else if (syncedLayerChanges_ != GameObject::layerChanges()) {
     for (Collider* c : m.colliders)
       if (c->gameObject()->layer() != c->layer_) Queue(c);
     for (Rigidbody* b : m.bodies)
       if (b->gameObject()->layer() != b->layer_) Queue(b);
   }
   if (checkHierarchy) {
-    // Moved to another parent or body, scaled, or a part moved on its body: placed again.
+    // Moved to another parent or body, scaled, or a part moved on its body: placed again. Each of
+    // those marks the collider's transform stale, so only colliders whose transform was listed as
+    // moved since the last check are looked at.
     for (Collider* c : m.colliders) {
-      if (c->queued_) continue;
+      if (c->queued_ || !(c->movedSinceCheck_ || c->watched_->watchedMoved())) continue;
+      c->movedSinceCheck_ = false;
       const Transform* body = c->body_ ? c->body_->transform() : nullptr;
       const Placement at = Walk(c->transform(), c->ShapeCenter(), body);
       if (at.chain != c->chain_ || !Same(Abs(at.scale), c->builtScale_)) {
@@ -218,15 +233,18 @@ void PhysicsWorld::Update(bool checkHierarchy) {
 
 void PhysicsWorld::SyncColliderObjects() {
   Impl& m = *impl_;
+  // In registration order, as Bullet's broadphase pairs depend on the order bounds move in.
   for (Collider* c : m.colliders) {
+    if (!c->watched_->watchedMoved()) continue;
+    c->movedSinceCheck_ = true;
     if (!c->object_) continue;
-    Transform* t = c->transform();
+    Transform* t = c->watched_;
     Vector3 p = t->position();
     Quaternion q = t->rotation();
     if (Same(p, c->syncedPosition_) && Same(q, c->syncedRotation_)) continue;
     btCollisionObject* o = c->object_.get();
     o->setWorldTransform(btTransform(ToBt(q), ToBt(ColliderWorldCenter(c, c->ShapeCenter()))));
-    m.world.updateSingleAabb(o);
+    m.UpdateBounds(o);
     // A static object moved onto sleeping bodies must still meet them in the next step.
     if (o->getActivationState() == ISLAND_SLEEPING) {
       o->setActivationState(ACTIVE_TAG);
@@ -243,21 +261,23 @@ void PhysicsWorld::SyncForQuery() {
   // Queries come by the hundred between steps (every car probes around it each frame); most find the
   // world exactly as the last one left it.
   if (queryFresh_ && !everything_ && impl_->pendingColliders.empty() && impl_->pendingBodies.empty() &&
-      syncedPoseChanges_ == Transform::worldPoseChanges() &&
-      syncedLayerChanges_ == GameObject::layerChanges() &&
+      !Transform::anyWatchedMoved() && syncedLayerChanges_ == GameObject::layerChanges() &&
       impl_->layersRevision == PhysicsLayers::Instance().revision())
     return;
   Sync(false);
 }
 
-void PhysicsWorld::Sync(bool checkHierarchy) {
+void PhysicsWorld::Sync(bool beforeStep) {
   Impl& m = *impl_;
   ++queryEpoch_;
-  Update(checkHierarchy);
+  Update(beforeStep);
   SyncColliderObjects();
   for (Rigidbody* b : m.bodies) {
     btRigidBody* body = b->body_.get();
-    Transform* t = b->transform();
+    // The velocity the step's contacts report as the one from before it.
+    if (beforeStep) b->preStepVelocity_ = FromBt(body->getLinearVelocity());
+    if (!b->watched_->watchedMoved() && !b->hasMoveTarget_) continue;
+    Transform* t = b->watched_;
     // Read even when a move target stands in, so that the pose counter sees the next change of it.
     const Vector3 tp = t->position();
     const Quaternion tq = t->rotation();
@@ -268,7 +288,7 @@ void PhysicsWorld::Sync(bool checkHierarchy) {
       const btTransform wt = b->BodyPose(p, q);
       if (!(wt == body->getWorldTransform())) {
         body->setWorldTransform(wt);
-        m.world.updateSingleAabb(body);
+        m.UpdateBounds(body);
       }
     } else if (b->hasMoveTarget_ || !Same(p, b->syncedPosition_) || !Same(q, b->syncedRotation_)) {
       const btTransform wt = b->BodyPose(p, q);
@@ -277,14 +297,13 @@ void PhysicsWorld::Sync(bool checkHierarchy) {
       body->activate(true);
       b->syncedPosition_ = p;
       b->syncedRotation_ = q;
-      m.world.updateSingleAabb(body);
+      m.UpdateBounds(body);
     }
     if (!b->isKinematic_) b->hasMoveTarget_ = false;
-    b->preStepVelocity_ = FromBt(body->getLinearVelocity());
   }
-  // Reading the transforms above left them all up to date, so any later move shows in the counter.
+  // Every listed node was compared above; from here on a move lists it again.
+  Transform::ForgetMoved();
   queryFresh_ = true;
-  syncedPoseChanges_ = Transform::worldPoseChanges();
   syncedLayerChanges_ = GameObject::layerChanges();
 }
 

@@ -4,11 +4,17 @@
 // is destroyed while Bullet walks its lists. Engine::Reset empties it.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/core/Vector3.h"
 
 class btDiscreteDynamicsWorld;
 class btCollisionObject;
+class btVector3;
+
+namespace engine::physics_detail {
+struct Leaf;
+}
 
 namespace engine {
 
@@ -54,6 +60,9 @@ class PhysicsWorld {
   Vector3 gravity() const;
   void SetGravity(const Vector3& g);
   btDiscreteDynamicsWorld* bulletWorld();
+  // The broadphase's leaves around the box [lo, hi] in the order Bullet's tree walks offer them
+  // (BroadphaseLeaves.h), kept while queryEpoch stays; null for a box too large to list.
+  const std::vector<physics_detail::Leaf>* LeavesAround(const btVector3& lo, const btVector3& hi);
   // The collider behind a Bullet object; `childIndex` picks a body's part. Null when unknown.
   Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
   // How many equal parts the next step of `dt` is cut into so that no wheel's suspension top
@@ -66,7 +75,8 @@ class PhysicsWorld {
 
  private:
   PhysicsWorld();
-  void Sync(bool checkHierarchy);
+  // Before a step, also the hierarchy and scale check and the bodies' velocities before the step.
+  void Sync(bool beforeStep);
   // Works off what was queued: colliders placed, compounds and bodies made again.
   void Update(bool checkHierarchy);
   void Queue(Collider* c);
@@ -97,12 +107,12 @@ class PhysicsWorld {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   bool everything_ = false;
-  // Set by a sync that left every collider and body where its transform is; the scene counters it
-  // saw tell a later query whether anything could have changed since.
+  // Set by a sync that left every collider and body where its transform is; the list of watched
+  // transforms that moved (Transform::Watch) and the layer counter tell a later query whether
+  // anything could have changed since.
   bool queryFresh_ = false;
   uint64_t queryEpoch_ = 1;
-  uint64_t syncedPoseChanges_ = 0;
-  uint64_t syncedLayerChanges_ = 0;
+  uint64_t syncedLayerChanges_ = ~uint64_t{0};
 };
 
 }  // namespace engine

@@ -78,6 +78,7 @@ void PhysicsWorld::Detach(Collider* c) {
   if (c->object_) {
     std::erase(m.wokenStatics, c->object_.get());
     m.world.removeCollisionObject(c->object_.get());
+    ++m.treeRevision;
     c->object_.reset();
   }
   if (Rigidbody* b = c->body_) {
@@ -145,6 +146,7 @@ void PhysicsWorld::Place(Collider* c) {
   const bool detects = !bodyLive || rb->detectCollisions_;
   const int mask = detects ? static_cast<int>(PhysicsLayers::Instance().CollisionMask(c->layer_)) : 0;
   m.world.addCollisionObject(obj.get(), group, mask);
+  ++m.treeRevision;
   c->object_ = std::move(obj);
 }
 
@@ -152,6 +154,7 @@ void PhysicsWorld::BuildBody(Rigidbody* b) {
   Impl& m = *impl_;
   if (b->inWorld_) {
     m.world.removeRigidBody(b->body_.get());
+    ++m.treeRevision;
     b->inWorld_ = false;
   }
   b->refit_ = false;
@@ -168,6 +171,7 @@ void PhysicsWorld::BuildBody(Rigidbody* b) {
                        ? static_cast<int>(PhysicsLayers::Instance().CollisionMask(b->layer_))
                        : 0;
   m.world.addRigidBody(b->body_.get(), group, mask);
+  ++m.treeRevision;
   b->inWorld_ = true;
 }
 
@@ -176,7 +180,7 @@ void PhysicsWorld::RefitBody(Rigidbody* b) {
   ShapeBody(b, true);
   b->ApplySettings();
   PoseBody(b);
-  impl_->world.updateSingleAabb(b->body_.get());
+  impl_->UpdateBounds(b->body_.get());
   // Bullet keeps contact points in the body's frame, where the moved parts no longer are.
   btCollisionDispatcher& d = impl_->dispatcher;
   for (int i = 0; i < d.getNumManifolds(); ++i) {

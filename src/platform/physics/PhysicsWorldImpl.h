@@ -12,6 +12,7 @@
 
 #include "platform/core/Handle.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/BroadphaseLeaves.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -128,6 +129,23 @@ struct PhysicsWorld::Impl {
     wokenStatics.clear();
   }
   physics_detail::DeliverScratch deliverScratch;
+  // Changes whenever Bullet's broadphase trees may have changed (objects added or removed, a leaf's
+  // volume or tree changed, a Bullet step): the listed leaves hold while it stays.
+  uint64_t treeRevision = 1;
+  physics_detail::LeafLists leafLists;
+
+  // The object's bounds in the broadphase, noting whether that changed its trees.
+  void UpdateBounds(btCollisionObject* o) {
+    auto* proxy = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
+    const btDbvtNode* leaf = proxy ? proxy->leaf : nullptr;
+    const int stage = proxy ? proxy->stage : 0;
+    const btDbvtVolume volume = leaf ? leaf->volume : btDbvtVolume();
+    world.updateSingleAabb(o);
+    // A leaf the update moved, made again or took out of the fixed tree.
+    if (!proxy || proxy->leaf != leaf || stage == btDbvtBroadphase::STAGECOUNT ||
+        !physics_detail::SameVolume(leaf->volume, volume))
+      ++treeRevision;
+  }
   int layersRevision = -1;
 
   void Recycle(std::map<PairKey, PairState>& pairs) {

@@ -44,6 +44,7 @@ void PhysicsWorld::Step(float dt) {
   if (n == 1) {
     for (WheelCollider* w : wheels) w->Simulate(dt);
     if (dt > 0.0f) m.world.stepSimulation(dt, 0);
+    ++m.treeRevision;
     m.PutStaticsToSleep();
     WriteBack(true);
     CollectContacts();
@@ -93,11 +94,14 @@ void PhysicsWorld::Step(float dt) {
     }
     for (WheelCollider* w : wheels) w->Simulate(h);
     m.world.stepSimulation(h, 0);
+    ++m.treeRevision;
     m.PutStaticsToSleep();
     const bool last = i == n - 1;
     WriteBack(last);
-    // The next sub-step's wheels cast from where the bodies are now, and what rides on them follows.
+    // The next sub-step's wheels cast from where the bodies are now, and what rides on them follows;
+    // their queries see a world that has changed.
     if (!last) SyncColliderObjects();
+    ++queryEpoch_;
     CollectContacts();
   }
 }
@@ -138,8 +142,7 @@ void PhysicsWorld::RefreshBodyBounds() {
   // Bullet updates the bounds at the start of its next step; queries until then must see where the
   // bodies went.
   for (Rigidbody* b : impl_->bodies)
-    if (b->inWorld_ && !b->isKinematic_ && b->body_->isActive())
-      impl_->world.updateSingleAabb(b->body_.get());
+    if (b->inWorld_ && !b->isKinematic_ && b->body_->isActive()) impl_->UpdateBounds(b->body_.get());
 }
 
 }  // namespace engine

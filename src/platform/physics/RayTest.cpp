@@ -6,6 +6,9 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/physics/BroadphaseLeaves.h"
+#include "platform/physics/PhysicsWorld.h"
+
 namespace engine::physics_detail {
 
 namespace {
@@ -46,13 +49,7 @@ struct Walk : btBroadphaseRayCallback {
     fromT.setOrigin(from);
     toT.setIdentity();
     toT.setOrigin(to);
-    btVector3 dir = to - from;
-    dir.normalize();
-    for (int i = 0; i < 3; ++i) {
-      m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
-      m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1 : 0;
-    }
-    m_lambda_max = dir.dot(to - from);
+    AimRay(*this, from, to);
   }
 
   bool process(const btBroadphaseProxy* proxy) override {
@@ -244,10 +241,17 @@ bool BoxesOverlap(const WorldBox& a, const WorldBox& b) {
   return true;
 }
 
-void RayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+void RayTest(PhysicsWorld& world, const btVector3& from, const btVector3& to,
              btCollisionWorld::RayResultCallback& cb) {
   Walk walk(from, to, cb);
-  world.getBroadphase()->rayTest(from, to, walk);
+  btVector3 lo = from, hi = from;
+  lo.setMin(to);
+  hi.setMax(to);
+  const btVector3 none(0, 0, 0);  // a ray: the walk widens the nodes by nothing
+  if (const std::vector<Leaf>* leaves = world.LeavesAround(lo, hi))
+    WalkRay(*leaves, from, walk, none, none);
+  else
+    world.bulletWorld()->getBroadphase()->rayTest(from, to, walk, none, none);
 }
 
 }  // namespace engine::physics_detail

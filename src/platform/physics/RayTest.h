@@ -7,6 +7,10 @@
 
 #include "platform/physics/BulletConvert.h"
 
+namespace engine {
+class PhysicsWorld;
+}
+
 namespace engine::physics_detail {
 
 // Whether a query with `layerMask` looks at the object behind `proxy` (triggers only if asked).
@@ -58,14 +62,15 @@ struct AllRays : btCollisionWorld::AllHitsRayResultCallback {
   std::vector<int> children;
 };
 
-// Walks the broadphase along the segment and offers `cb` each object it accepts (needsCollision):
+// Walks the broadphase along the segment (over the world's listed leaves when the segment is short,
+// see BroadphaseLeaves.h) and offers `cb` each object it accepts (needsCollision):
 // - a box, or a compound of a few boxes, is hit exactly (slab test); a ray that starts inside a box
 //   hits it at the start on the nearest face when it heads deeper (as Bullet's cast does);
 // - any other shape goes through Bullet's own test with `cb`'s flags; a convex shape the GJK cast
 //   (kF_UseGjkConvexCastRaytest) missed is tried once more with the default cast, as the GJK cast
 //   misses some thin shapes outright.
 // Hits reach `cb` as Bullet would report them (world normals; a compound's part in m_triangleIndex).
-void RayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+void RayTest(PhysicsWorld& world, const btVector3& from, const btVector3& to,
              btCollisionWorld::RayResultCallback& cb);
 
 // The exact entry of the segment from..to (both in the box's frame) into a box of half extents `half`:

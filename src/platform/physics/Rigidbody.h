@@ -136,6 +136,7 @@ class Rigidbody final : public Component {
   // whether the compound must be made again before the next step or query.
   std::vector<Collider*> parts_;
   bool listed_ = false;
+  Transform* watched_ = nullptr;  // its transform, watched while the world lists the body
   bool queued_ = false;
   bool refit_ = false;  // a part moved on the body: the compound is refitted in this update
   // Inertia per unit mass about the centre of mass along the principal axes (the body frame's

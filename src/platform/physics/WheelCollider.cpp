@@ -83,7 +83,7 @@ void WheelCollider::Simulate(float dt) {
   // The wheel's own body and triggers are not ground.
   ClosestRay ray(from, to, mask, false);
   ray.skip = rb->body_.get();
-  RayTest(*world.bulletWorld(), from, to, ray);
+  RayTest(world, from, to, ray);
 
   const bool wasGrounded = grounded_;
   grounded_ = ray.hasHit();
