@@ -97,7 +97,7 @@ std::string QuoteHugeNumbers(std::string_view text, std::vector<std::string>& hu
 // What the parser found wrong in `text`, without its exception prefix.
 std::string ParseProblem(std::string_view text) {
   try {
-    (void)nlohmann::json::parse(text);
+    [[maybe_unused]] const auto parsed = nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& e) {
     std::string what = e.what();
     if (auto close = what.find("] "); what.starts_with("[json.exception") && close != std::string::npos)
