@@ -4,6 +4,7 @@
 #include <ctime>
 #include <exception>
 
+#include "game/app/WindowManagerSetup.h"
 #include "game/archive/Archive.h"
 #include "game/archive/ArchiveClock.h"
 #include "game/battle/InputManager.h"
@@ -28,8 +29,6 @@
 
 namespace game {
 namespace {
-
-engine::Handle<Launch> g_instance;
 
 // 100-nanosecond ticks from 0001-01-01 00:00 to 1970-01-01 00:00.
 constexpr long long kUnixEpochTicks = 621355968000000000LL;
@@ -62,7 +61,7 @@ std::string FormatTicks(long long ticks) {
 
 }  // namespace
 
-Launch* Launch::Singleton() { return g_instance.Get(); }
+Launch* Launch::Singleton() { return dynamic_cast<Launch*>(AppLifecycle::Singleton()); }
 
 void Launch::QuitGame() { engine::Application::Quit(); }
 
@@ -131,14 +130,14 @@ bool Launch::RunStartUp() {
   // 4-6: first launch time and the login event.
   LogLogin();
   // 7-11: this object, resources, the task scheduler, files; kept across scene loads.
-  g_instance = this;
+  BecomeSingleton();
   ResHelper::Init();
   gameObject()->AddComponent<CoroutineManager>();
   IOTools::Init(engine::Application::persistentDataPath(), engine::Resources::ContentRoot());
   engine::DontDestroyOnLoad(gameObject());
   // 12-13: the window manager, the package "Main" and the advertisement buttons.
+  InitWindowManager();
   UIManager& ui = UIManager::Singleton();
-  ui.Init();
   ui.LoadPackage("Main");
   auto adButtonHook = std::make_shared<UIManager::CreationHook>(
       [](const UIManager::CreatedObject& created) { AdSdkManager::AddHandle(created); });
@@ -219,7 +218,7 @@ void Launch::CheckOffline() {
 void Launch::OnDestroy() {
   InputManager::Singleton().UnRegisterActionDownHandle(
       InputManager::ActionDownCallback(this, &Launch::OnControlAction));
-  if (g_instance.Get() == this) g_instance.Reset();
+  AppLifecycle::OnDestroy();
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "game/level/CameraRig.h"
 #include "game/vehicles/Car.h"
 #include "platform/anim/Animation.h"
 #include "platform/core/Mathf.h"
@@ -26,6 +27,16 @@ void FollowCamera::Awake() {
   // The newest rig wins: the previous level's rig may still be waiting for its end-of-frame
   // destruction when the next level root is made.
   mInstance = this;
+  CameraRig::SetHandlers({
+      .shake =
+          [] {
+            if (Instance) Instance->Shake();
+          },
+      .changeToEndView =
+          [](float endZ) {
+            if (Instance) Instance->ChangeToEndView(endZ);
+          },
+  });
   engine::Transform* rig = transform();
   posOffset = rig->position();
   eulerAngles = rig->eulerAngles();

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "game/app/Launch.h"
 #include "game/archive/Archive.h"
 #include "game/battle/FollowCamera.h"
 #include "game/battle/InputManager.h"
 #include "game/battle/InputTypes.h"
+#include "game/core/AppLifecycle.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/EventID.h"
 #include "game/data/GameDataManager.h"
@@ -59,7 +59,7 @@ void MainScene::Init() {
     engine::Log::Error("tuning row 7 names no starting car");
   }
   LoadLevel();
-  if (Launch* launch = Launch::Singleton()) launch->CheckOffline();
+  if (AppLifecycle* launch = AppLifecycle::Singleton()) launch->CheckOffline();
   if (Archive::CanSign()) {
     UIManagerExtension::RegisterPopup(UIManager::Singleton(), "SignWindow", 2, 0, std::any());
   }
@@ -91,7 +91,7 @@ void MainScene::Subscribe() {
   input.RegisterMouseUpHandle(InputManager::MouseUpCallback(this, &MainScene::OnScreenTouchEnd));
   input.RegisterActionDownHandle(InputManager::ActionDownCallback(this, &MainScene::OnControlAction));
   input.RegisterSteerHandle(InputManager::SteerCallback(this, &MainScene::OnSteer));
-  if (Launch* launch = Launch::Singleton()) {
+  if (AppLifecycle* launch = AppLifecycle::Singleton()) {
     launch->RegisterApplicationFocusAct({this, &MainScene::OnApplicationFocus});
     launch->RegisterApplicationPauseAct({this, &MainScene::OnApplicationPause});
   }
@@ -112,7 +112,7 @@ void MainScene::Unsubscribe() {
   input.UnRegisterMouseUpHandle(InputManager::MouseUpCallback(this, &MainScene::OnScreenTouchEnd));
   input.UnRegisterActionDownHandle(InputManager::ActionDownCallback(this, &MainScene::OnControlAction));
   input.UnRegisterSteerHandle(InputManager::SteerCallback(this, &MainScene::OnSteer));
-  if (Launch* launch = Launch::Singleton()) {
+  if (AppLifecycle* launch = AppLifecycle::Singleton()) {
     launch->UnRegisterApplicationFocusAct({this, &MainScene::OnApplicationFocus});
     launch->UnRegisterApplicationPauseAct({this, &MainScene::OnApplicationPause});
   }

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "game/archive/Archive.h"
-#include "game/battle/FollowCamera.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/EventID.h"
 #include "game/core/Utils.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/TableExtension.h"
+#include "game/level/CameraRig.h"
 #include "game/level/GameWorldUtils.h"
 #include "game/res/ResHelper.h"
 #include "game/vehicles/Car.h"
@@ -414,7 +414,7 @@ void LevelRuntime::StopDrive() {
 void LevelRuntime::GameEnd() {
   isEnd = true;
   StopDrive();
-  if (FollowCamera* cam = FollowCamera::Instance.Get()) cam->ChangeToEndView(totalLength);
+  CameraRig::ChangeToEndView(totalLength);
 }
 
 // ---- cars ----

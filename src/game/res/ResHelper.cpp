@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/data/GameDataManager.h"
-#include "game/ui/UIManager.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -20,6 +20,11 @@ namespace {
 engine::Handle<engine::GameObject> g_audioHolder;
 engine::Handle<engine::AudioSource> g_bgAudioSource;
 std::vector<engine::Handle<engine::GameObject>> g_audioGObjPool;  // idle sound objects, a stack
+
+ResHelper::SoundSwitchHandler& soundSwitchHandler() {
+  static ResHelper::SoundSwitchHandler handler;
+  return handler;
+}
 
 engine::GameObject* FindDirectChild(engine::GameObject* parent, std::string_view name) {
   engine::Transform* t = parent->transform();
@@ -194,7 +199,11 @@ bool ResHelper::SoundFlag() { return ReadSwitch("SoundFlag"); }
 void ResHelper::SetSoundFlag(bool on) {
   WriteSwitch("SoundFlag", on);
   ApplyMixerVolumes();
-  UIManager::SetGlobalButtonAudio(on ? GetSoundClip(kButtonClickSoundId) : nullptr);
+  if (SoundSwitchHandler& handler = soundSwitchHandler()) handler(on);
+}
+
+void ResHelper::SetSoundSwitchHandler(SoundSwitchHandler handler) {
+  soundSwitchHandler() = std::move(handler);
 }
 
 bool ResHelper::VibrationFlag() { return ReadSwitch("VibrationFlag"); }

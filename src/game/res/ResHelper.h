@@ -3,6 +3,7 @@
 // effects on pooled objects and the background music, and vibrates. The holder object of the game's
 // audio (listener, music source, sound objects) is made once by Init. The music, sound and vibration
 // switches are read from the preference store on every use.
+#include <functional>
 #include <string_view>
 
 #include "platform/audio/AudioClip.h"
@@ -64,11 +65,13 @@ class ResHelper {
                                                                std::string_view name);
 
   // Switches, stored inverted ("MusicFlag" 0 means on). Music off stops the music, on resumes it;
-  // sound off silences the UI button clicks, on gives them sound 1008.
+  // a change of the sound switch is passed to the handler (the window manager's button click).
   static bool MusicFlag();
   static void SetMusicFlag(bool on);
   static bool SoundFlag();
   static void SetSoundFlag(bool on);
+  using SoundSwitchHandler = std::function<void(bool on)>;
+  static void SetSoundSwitchHandler(SoundSwitchHandler handler);
   static bool VibrationFlag();
   static void SetVibrationFlag(bool on);
 

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "game/app/CSWindowRegister.h"
-#include "game/battle/InputManager.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/EventID.h"
 #include "game/core/LogicSceneManager.h"
@@ -56,18 +54,13 @@ void UIManager::Init() {
   }
   engine::ui::UIObjectFactory::SetLoaderExtension([] { return std::make_shared<UIManagerLoader>(); });
   UIStage::Instance().SetBringWindowToFrontOnClick(false);
-  // 3. The base package and the window classes.
+  // 3. The base package. The game's window classes come from InitWindowManager (src/game/app).
   LoadPackage("Base");
-  CSWindowRegister::Register();
   // 4. The layer root and the announcement countdown.
   BuildLayers();
   EventDispatcher::Singleton().AddListener(EventID::WindowOpenAnimationCmp, this, &UIManager::OnNewWinEvent);
   EventDispatcher::Singleton().AddListener(EventID::WindowClose, this, &UIManager::OnNewWinEvent);
-  // 5. The back key, and whether touches land on the UI.
-  InputManager::Singleton().RegisterActionDownHandle(
-      InputManager::ActionDownCallback(this, &UIManager::OnControlAction));
-  InputManager::Singleton().SetTouchUIProbe([] { return UIStage::Instance().IsTouchUI(); });
-  // Scene changes close their windows through the manager.
+  // 5. Scene changes close their windows through the manager.
   LogicSceneManager::SetCloseWindowHook([](const std::string& name, bool notTriggerTopWinEvent) {
     UIManager::Singleton().CloseWindow(name, notTriggerTopWinEvent);
   });
@@ -356,16 +349,16 @@ engine::ui::UIButton* UIManager::GetPrimaryButton(std::string_view name) const {
   return button;
 }
 
-void UIManager::OnControlAction(ControlAction action) {
-  if (action != ControlAction::Back && action != ControlAction::Confirm) return;
+void UIManager::OnSystemBackKey() {
   const std::string top = GetTopWindow();
   if (top.empty() || !IsWindowOpenAnimationCmp(top)) return;
-  if (action == ControlAction::Back) {
-    if (BaseWindow* window = GetWindow(top)) window->OnSystemBackKey();
-  } else if (engine::ui::UIButton* button = GetPrimaryButton(top)) {
-    InputManager::Singleton().TakeAction();
-    button->FireClick();
-  }
+  if (BaseWindow* window = GetWindow(top)) window->OnSystemBackKey();
+}
+
+engine::ui::UIButton* UIManager::GetTopPrimaryButton() const {
+  const std::string top = GetTopWindow();
+  if (top.empty() || !IsWindowOpenAnimationCmp(top)) return nullptr;
+  return GetPrimaryButton(top);
 }
 
 void UIManager::Update() {
@@ -380,8 +373,6 @@ void UIManager::Reset() {
     EventDispatcher::Singleton().RemoveListener(EventID::WindowOpenAnimationCmp, this,
                                                 &UIManager::OnNewWinEvent);
     EventDispatcher::Singleton().RemoveListener(EventID::WindowClose, this, &UIManager::OnNewWinEvent);
-    InputManager::Singleton().UnRegisterActionDownHandle(
-        InputManager::ActionDownCallback(this, &UIManager::OnControlAction));
   }
   for (const auto& [url, extension] : extensions_) {
     engine::ui::UIObjectFactory::RemoveCreationCallback(extension.callbackId);

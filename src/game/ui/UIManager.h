@@ -14,7 +14,6 @@
 #include <string_view>
 #include <vector>
 
-#include "game/battle/ControlBindings.h"
 #include "game/core/EventListener.h"
 #include "game/core/SingletonBase.h"
 #include "game/core/TypeName.h"
@@ -181,6 +180,10 @@ class UIManager : public SingletonBase<UIManager>, public EventListener {
   // The window's primary button (marked "primary" in its package) while it can be pressed: shown,
   // touchable, not grayed; null otherwise or for a window that is not open.
   engine::ui::UIButton* GetPrimaryButton(std::string_view name) const;
+  // The device back key: the top window's OnSystemBackKey once its open animation has finished.
+  void OnSystemBackKey();
+  // The top window's primary button once the window's open animation has finished; null otherwise.
+  engine::ui::UIButton* GetTopPrimaryButton() const;
   static bool IsNull(const engine::ui::UIObject* obj);
   const WindowInfo* FindWindowInfo(std::string_view name) const;
   const std::deque<WindowInfo>& windowInfos() const { return winInfos; }
@@ -222,9 +225,6 @@ class UIManager : public SingletonBase<UIManager>, public EventListener {
   void ApplyTextDirection();
   void BuildLayers();
   void OnNewWinEvent() { ForceUpdateWinEvent(); }
-  // The keyboard's and the pad's controls: back goes to the top window's back, confirm clicks its
-  // primary button; both wait for the window's open animation.
-  void OnControlAction(ControlAction action);
   void NotifyTopWindow(const WindowInfo& changed);
   void RaiseWindowEvent(int eventId, int hudEventId, const std::string& name, UILayer layer);
   bool IsTopCandidate(const engine::ui::UIObject* child) const;

@@ -1,10 +1,10 @@
 // Hit points, damage, the damage smoke and the death of a car.
 #include <algorithm>
 
-#include "game/battle/FollowCamera.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/EventID.h"
 #include "game/core/Layers.h"
+#include "game/level/CameraRig.h"
 #include "game/level/LevelRuntime.h"
 #include "game/res/ResHelper.h"
 #include "game/vehicles/Car.h"
@@ -21,9 +21,7 @@ constexpr int kRobotDeathSound = 1005;
 constexpr float kExplosionLifetime = 4;
 constexpr float kAiDebrisLifetime = 10;
 
-void ShakeCamera() {
-  if (FollowCamera::Instance) FollowCamera::Instance->Shake();
-}
+void ShakeCamera() { CameraRig::Shake(); }
 
 }  // namespace
 

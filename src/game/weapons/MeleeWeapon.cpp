@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "game/battle/FollowCamera.h"
 #include "game/core/Layers.h"
+#include "game/level/CameraRig.h"
 #include "game/res/ResHelper.h"
 #include "game/vehicles/Car.h"
 #include "game/weapons/WeaponHit.h"
@@ -104,7 +104,7 @@ void MeleeWeapon::Hurt(Car* victim) {
   Weapon::Hurt(victim);
   if (isHost) {
     if (cfg.hitSound() != 0) ResHelper::PlaySound(cfg.hitSound());
-    if (FollowCamera::Instance) FollowCamera::Instance->Shake();
+    CameraRig::Shake();
   }
   ResHelper::PlayEffect(cfg.hitEftPrefabPath(), transform()->position(), 1.5f);
 }

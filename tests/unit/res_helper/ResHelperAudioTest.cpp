@@ -5,6 +5,7 @@
 #include <fstream>
 #include <vector>
 
+#include "game/app/WindowManagerSetup.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/TableWriter.h"
 #include "game/res/ResHelper.h"
@@ -63,11 +64,13 @@ class ResHelperAudioTest : public testscene::SceneTest {
     builder.Add(Row(2002, "Sounds/hit", 0.02f, 0.6f, true));
     builder.LoadInto(GameDataManager::Instance());
     ResHelper::Init();
+    ConnectButtonSound();
   }
   void TearDown() override {
     SceneTest::TearDown();
     GameDataManager::Instance().Clear();
     engine::PreferenceStore::Instance().Close();
+    ResHelper::SetSoundSwitchHandler(nullptr);
     UIManager::SetGlobalButtonAudio(nullptr);
     fs::remove_all(dir_);
   }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/app/WindowManagerSetup.h"
 #include "game/data/GameDataManager.h"
 #include "game/level/LevelRuntime.h"
 #include "game/ui/BaseWindow.h"
@@ -52,7 +53,7 @@ class HudTest : public testsession::SessionTest {
     tables.itemContainer.Add(
         game::itemBean{.m_id = 1101, .m_icon = "icon_shard_scrapper", .m_bgIcon = "frame_rare"});
 
-    ui().Init();
+    game::InitWindowManager();
     ui().LoadPackage("Main");
     ui().SetLanguage("english");
 

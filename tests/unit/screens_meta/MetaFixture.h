@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "game/app/GameComponents.h"
+#include "game/app/WindowManagerSetup.h"
 #include "game/archive/Archive.h"
 #include "game/archive/ArchiveClock.h"
 #include "game/core/LogicSceneBase.h"
@@ -76,7 +77,7 @@ class MetaTest : public testsession::SessionTest {
     LogicSceneManager::RegisterScene<StandInBattle>("MainScene");
     ads = engine::GameObject::Create("Ads")->AddComponent<ScriptedAds>();
     AdSdkManager::SetInstance(ads);
-    ui().Init();
+    InitWindowManager();
     ui().LoadPackage("Main");
   }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/app/WindowManagerSetup.h"
 #include "game/archive/Archive.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/TableWriter.h"
@@ -54,7 +55,7 @@ class ResultTest : public testsession::SessionTest {
     AdSdkManager::SetInstance(ads);
     runtime = engine::GameObject::Create("LevelRoot")->AddComponent<LevelRuntime>();
 
-    ui().Init();
+    InitWindowManager();
     ui().LoadPackage("Main");
   }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/app/WindowManagerSetup.h"
 #include "game/archive/ArchiveClock.h"
 #include "game/services/AdSdkManager.h"
 #include "game/services/AppLovinMaxManager.h"
@@ -45,7 +46,7 @@ class AdsTest : public testsession::SessionTest {
   // The window manager on the shipped packages.
   static void StartUi() {
     engine::Resources::SetContentRoot(ROADBRAWL_CONTENT_DIR);
-    UIManager::Singleton().Init();
+    InitWindowManager();
     UIManager::Singleton().LoadPackage("Main");
   }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ServicesFixture.h"
+#include "game/app/WindowManagerSetup.h"
 #include "game/data/GameDataManager.h"
 #include "game/services/VersionUpdateWindow.h"
 #include "platform/app/Application.h"
@@ -27,7 +28,7 @@ class VersionUpdateTest : public ServicesTest {
     tables.LanguageContainer.Add(LanguageBean{.m_id = 1500, .m_english = "New Version"});
     tables.LanguageContainer.Add(LanguageBean{.m_id = 1501, .m_english = "Update now."});
     tables.LanguageContainer.Add(LanguageBean{.m_id = 1502, .m_english = "OK"});
-    ui().Init();
+    InitWindowManager();
     ui().LoadPackage("Main");
     ui().SetLanguage("english");
     engine::LinkOpener::SetHandler([this](const std::string& url) { opened.push_back(url); });

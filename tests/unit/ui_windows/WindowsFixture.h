@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/app/WindowManagerSetup.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/EventID.h"
 #include "game/data/GameDataManager.h"
@@ -134,7 +135,7 @@ class WindowsTest : public testsession::SessionTest {
 
   // Init, the package "Main", and probe windows registered after the game's own.
   void Start() {
-    ui().Init();
+    InitWindowManager();
     ui().LoadPackage("Main");
   }
   void Probe(const std::string& name, const std::string& item, bool invalidTopJudge = false,

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/app/WindowManagerSetup.h"
 #include "game/battle/InputManager.h"
 #include "game/ui/BaseWindow.h"
 #include "game/ui/UIManager.h"
@@ -37,7 +38,7 @@ class HudMessagesTest : public WeaponsTest {
     CleanUi();
     {
       engine::LogCapture quiet;  // no UI content here: the manager falls back to plain layers
-      ui().Init();
+      game::InitWindowManager();
     }
     auto log = messages;
     ui().ReqisterWindowType([log] { return std::make_shared<HudProbe>(log); }, "BattleWindow", "", false,

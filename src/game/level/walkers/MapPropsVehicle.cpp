@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "game/battle/FollowCamera.h"
 #include "game/core/GameObjectExtension.h"
+#include "game/level/CameraRig.h"
 #include "game/level/LevelRuntime.h"
 #include "game/res/ResHelper.h"
 #include "game/vehicles/Car.h"
@@ -29,7 +29,7 @@ void MapPropsVehicle::OnCollisionEnter(const engine::Collision& collision) {
 void MapPropsVehicle::Burst(const Car& car) {
   burst_ = true;
   if (car.isHost) {
-    if (FollowCamera::Instance) FollowCamera::Instance->Shake();
+    CameraRig::Shake();
     ResHelper::Haptic(engine::HapticImpulse::Medium);
   }
   LevelRuntime* runtime = LevelRuntime::Instance.Get();
