@@ -11,6 +11,8 @@ build=$(cd "${1:?build dir}" && pwd)
 seconds=${2:-20}
 shift $(($# < 2 ? $# : 2))
 jobs=${ROADBRAWL_JOBS:-$(nproc)}
+# Targets that draw text open fontconfig, whose process-long caches LeakSanitizer would report.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp}
 artifacts=$build/fuzz-artifacts
 mkdir -p "$artifacts"
 work=$(mktemp -d)

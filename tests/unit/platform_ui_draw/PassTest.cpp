@@ -3,6 +3,9 @@
 // while it does not change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/render/GlyphAtlas.h"
 #include "platform/ui/UIGraph.h"
 #include "platform/ui/UIList.h"
@@ -169,6 +172,42 @@ TEST_F(PassTest, UnchangedTextCostsNoGlyphWork) {
   text->SetX(30);
   Build();
   EXPECT_EQ(pass.texts().rebuilds(), rebuilds + 1) << "moving a text only moves its quads";
+}
+
+// Texts are drawn where their layout put their lines, and at the screen's pixel size: on a 2x
+// screen the glyphs are rasterised twice as big (one texel a pixel), not stretched.
+TEST_F(PassTest, TextsDrawTheirMeasuredLinesCrispAtTheScreensScale) {
+  SetTextMetrics(CreateTextMetrics());
+  if (!atlas().faces()) GTEST_SKIP() << "no font installed";
+  auto text = std::make_shared<UITextField>();
+  text->SetSize(120, 100);
+  text->SetFontSize(20);
+  text->SetAlign(AlignType::Center);
+  text->SetText("one\ntwo two");
+  root().AddChild(text);
+  ASSERT_EQ(text->lines().lines.size(), 2u);
+  struct Span {
+    float top, bottom, left, right, texelsPerPixel;
+  };
+  auto measure = [&](float scale) {
+    UIStage::Instance().SetContentScale(scale);
+    atlas().BeginFrame();
+    const UiDrawList& list = Build();
+    Span s{1e9f, -1e9f, 1e9f, -1e9f, 0};
+    for (const UiVertex& v : list.vertices())
+      s.top = std::min(s.top, v.y), s.bottom = std::max(s.bottom, v.y), s.left = std::min(s.left, v.x),
+      s.right = std::max(s.right, v.x);
+    const UiVertex &a = list.vertices()[0], &c = list.vertices()[2];
+    s.texelsPerPixel = std::fabs(c.u - a.u) * atlas().textureSize() / std::fabs(c.x - a.x);
+    return s;
+  };
+  const Span one = measure(1), two = measure(2);
+  // Two lines: taller than one line height; centred: the widest line sits in the middle of the box.
+  EXPECT_GT(one.bottom - one.top, CurrentTextMetrics().LineHeight(20));
+  EXPECT_NEAR((one.left + one.right) / 2, 60, 2.0f);
+  EXPECT_NEAR(two.right - two.left, 2 * (one.right - one.left), 3.0f);
+  EXPECT_NEAR(one.texelsPerPixel, 1.0f, 1e-3f);
+  EXPECT_NEAR(two.texelsPerPixel, 1.0f, 1e-3f) << "rasterised at the 2x size";
 }
 
 }  // namespace
