@@ -883,7 +883,7 @@ def build():
     t["AnythingBean"] = [
         tune(1, "upward factor of the sprint push", floatValue=0.6),
         tune(2, "theme index the order restarts at after the last theme", intValue=1),
-        tune(3, "energy per car destroyed by the player", intValue=36),
+        tune(3, "energy per car destroyed by the player", intValue=35),
         tune(4, "end-window multipliers, normal level [centre, middle, outer]", floatArray=[5, 3, 2]),
         tune(5, "base coins by finishing place", intArray=[300, 220, 160, 120, 100, 80]),
         tune(6, "coins per computer car destroyed (normal levels)", intValue=20),

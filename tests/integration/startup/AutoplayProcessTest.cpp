@@ -184,11 +184,12 @@ TEST(AutoplayProcess, OneSeedPlaysTheSameRacesOnABusyMachineAsOnAnIdleOne) {
 }
 
 // content/tables/README.md promises the starting car turns into the robot in about one race in seven
-// on the first theme (kills and energy cells fill the bar). Sixteen fresh saves play its eight levels.
+// on the first theme (kills and energy cells fill the bar). Sixteen fresh saves play its eight levels
+// with the starting car as it is; the races in a tried-out car do not count.
 TEST(AutoplayProcess, TheStartingCarTurnsIntoTheRobotInAboutOneFirstThemeRaceInSeven) {
   const fs::path root = fs::temp_directory_path() / ("roadbrawl-robot-" + std::to_string(::getpid()));
   fs::remove_all(root);
-  constexpr int kSaves = 16, kRaces = 8, kAtOnce = 4;
+  constexpr int kSaves = 16, kRaces = 8, kAtOnce = 4, kStartingCar = 101;
   std::vector<AutoplayRun> runs(kSaves);
   for (int first = 0; first < kSaves; first += kAtOnce) {
     std::vector<std::thread> batch;
@@ -196,19 +197,21 @@ TEST(AutoplayProcess, TheStartingCarTurnsIntoTheRobotInAboutOneFirstThemeRaceInS
       batch.emplace_back([&, i] {
         const fs::path data = root / std::to_string(i) / "data";
         fs::create_directories(data);
-        runs[i] = Autoplay(data, kRaces, i + 1, " --races-only");  // the starting car as it is
+        runs[i] = Autoplay(data, kRaces, i + 1, " --races-only");
       });
     for (std::thread& t : batch) t.join();
   }
   int races = 0, robots = 0;
   for (int i = 0; i < kSaves; ++i) {
     ASSERT_EQ(runs[i].exitCode, 0) << "see " << (root / std::to_string(i) / "autoplay.log");
+    ASSERT_EQ(runs[i].races.size(), static_cast<size_t>(kRaces));
     for (const auto& race : runs[i].races) {
+      if (race["car_id"] != kStartingCar) continue;
       ++races;
       if (race["robots"].get<int>() > 0) ++robots;
     }
   }
-  ASSERT_EQ(races, kSaves * kRaces);
+  ASSERT_GE(races, kSaves * kRaces / 2);
   EXPECT_GE(robots * 9, races) << robots << " of " << races << " races with the robot";
   EXPECT_LE(robots * 4, races) << robots << " of " << races << " races with the robot";
   fs::remove_all(root);
