@@ -9,9 +9,11 @@
 namespace engine::ui {
 namespace {
 
-// Drops "[tag...]" / "[/tag]" and "<tag...>" / "</tag>" markup.
-std::string StripMarkup(std::string_view s) {
+// Drops "[tag...]" / "[/tag]" and "<tag...>" / "</tag>" markup; colour tags ("[color=#RRGGBB]",
+// "<color=#RRGGBB>", closed by "[/color]" / "</color>") become runs of the plain text.
+std::string StripMarkup(std::string_view s, std::vector<UITextField::ColorRun>* runs = nullptr) {
   std::string out;
+  std::vector<Color> stack;
   for (size_t i = 0; i < s.size(); ++i) {
     char open = s[i];
     if ((open == '[' || open == '<') && i + 1 < s.size()) {
@@ -21,6 +23,18 @@ std::string StripMarkup(std::string_view s) {
       bool tag = end != std::string_view::npos &&
                  (first == '/' || (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z'));
       if (tag) {
+        const std::string_view body = s.substr(i + 1, end - i - 1);
+        if (runs && body.rfind("color=", 0) == 0) {
+          Color c;
+          const std::string value(body.substr(6));
+          if (Color::TryParseHtml(value.c_str(), c)) {
+            stack.push_back(c);
+            runs->push_back({out.size(), c, true});
+          }
+        } else if (runs && body == "/color" && !stack.empty()) {
+          stack.pop_back();
+          runs->push_back({out.size(), stack.empty() ? Color() : stack.back(), !stack.empty()});
+        }
         i = end;
         continue;
       }
@@ -73,6 +87,12 @@ void UITextField::SetSingleLine(bool s) {
 }
 
 std::string UITextField::plainText() const { return rich_ ? StripMarkup(display_) : display_; }
+
+std::vector<UITextField::ColorRun> UITextField::colorRuns() const {
+  std::vector<ColorRun> runs;
+  if (rich_) StripMarkup(display_, &runs);
+  return runs;
+}
 
 void UITextField::Rebuild() {
   if (vars_.empty()) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/core/Color.h"
 #include "platform/core/Vector2.h"
@@ -23,6 +24,14 @@ class UITextField : public UIObject {
   const std::string& displayText() const { return display_; }
   // The shown text without rich markup ("[color=#ff0000]x[/color]" and "<b>x</b>" give "x").
   std::string plainText() const;
+  // Where rich text changes colour: from byte `begin` of plainText() on, `color` (or the text's own
+  // colour when `hasColor` is false). Empty for plain texts.
+  struct ColorRun {
+    size_t begin = 0;
+    Color color;
+    bool hasColor = false;
+  };
+  std::vector<ColorRun> colorRuns() const;
 
   bool rich() const { return rich_; }
   void SetRich(bool r);

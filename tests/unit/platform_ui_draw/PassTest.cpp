@@ -210,5 +210,23 @@ TEST_F(PassTest, TextsDrawTheirMeasuredLinesCrispAtTheScreensScale) {
   EXPECT_NEAR(two.texelsPerPixel, 1.0f, 1e-3f) << "rasterised at the 2x size";
 }
 
+// Rich text: a colour tag colours its letters, over line breaks, and the rest keep the text's colour.
+TEST_F(PassTest, RichTextColoursTheTaggedLetters) {
+  SetTextMetrics(CreateTextMetrics());
+  if (!atlas().faces()) GTEST_SKIP() << "no font installed";
+  atlas().BeginFrame();
+  auto text = std::make_shared<UITextField>();
+  text->SetSize(300, 100);
+  text->SetColor(Color::white);
+  text->SetRich(true);
+  text->SetText("ab[color=#FF0000]c\nd[/color]e");
+  root().AddChild(text);
+  const UiDrawList& list = Build();
+  std::vector<UiColor> letters;
+  for (size_t i = 0; i < list.vertices().size(); i += 4) letters.push_back(list.vertices()[i].color);
+  const UiColor white = PackUiColor(Color::white), red = PackUiColor(Color::red);
+  EXPECT_EQ(letters, (std::vector<UiColor>{white, white, red, red, white}));
+}
+
 }  // namespace
 }  // namespace engine::ui::testing

@@ -34,6 +34,7 @@ void TextGeometry::Build(const UITextField& f, float k, GlyphAtlas& atlas, Entry
   e.shadowX = f.shadowOffset().x;
   e.shadowY = f.shadowOffset().y;
   e.quads.clear();
+  e.palette.assign(1, Color());
   const FontFaces* faces = atlas.faces();
   const WrappedText& layout = f.lines();
   if (!faces || layout.size.width <= 0) return;
@@ -45,11 +46,29 @@ void TextGeometry::Build(const UITextField& f, float k, GlyphAtlas& atlas, Entry
   float top = 0;
   if (f.verticalAlign() == VertAlignType::Middle) top = (f.height() - layout.size.height) * 0.5f;
   if (f.verticalAlign() == VertAlignType::Bottom) top = f.height() - layout.size.height;
-  auto add = [&](const AtlasGlyph& g, float x, float baseline, Layer layer) {
+  // Rich text: the colour runs over the plain text the lines were cut from.
+  const std::vector<UITextField::ColorRun> runs = f.colorRuns();
+  const std::string plain = runs.empty() ? std::string() : f.plainText();
+  size_t cursor = 0, run = 0;
+  std::uint16_t tint = 0;
+  auto tintAt = [&](size_t offset) {
+    while (run < runs.size() && runs[run].begin <= offset) {
+      if (!runs[run].hasColor) {
+        tint = 0;
+      } else {
+        e.palette.push_back(runs[run].color);
+        tint = static_cast<std::uint16_t>(std::min<size_t>(e.palette.size() - 1, 0xFFFF));
+      }
+      ++run;
+    }
+    return tint;
+  };
+  auto add = [&](const AtlasGlyph& g, float x, float baseline, Layer layer, std::uint16_t colour) {
     if (g.width <= 0) return;
     const float x0 = x + g.bearingX, y0 = baseline - g.bearingY;
-    e.quads.push_back({x0, y0, x0 + g.width, y0 + g.height, g.u0, g.v0, g.u1, g.v1, layer, g.color});
+    e.quads.push_back({x0, y0, x0 + g.width, y0 + g.height, g.u0, g.v0, g.u1, g.v1, layer, g.color, colour});
   };
+
   for (size_t i = 0; i < layout.lines.size(); ++i) {
     const float width = i < layout.lineWidths.size() ? layout.lineWidths[i] : 0.0f;
     float left = 0;
@@ -58,7 +77,18 @@ void TextGeometry::Build(const UITextField& f, float k, GlyphAtlas& atlas, Entry
     const float baseline = std::round((top + static_cast<float>(i) * lineHeight + ascender) * k);
     float pen = left * k;
     char32_t previous = 0;
-    for (char32_t cp : DecodeUtf8(layout.lines[i])) {
+    const std::string& text = layout.lines[i];
+    size_t offset = 0;
+    if (!runs.empty() && !text.empty()) {
+      // Lines are pieces of the plain text, in order: a line starts where it is found next.
+      const size_t at = plain.find(text, cursor);
+      offset = at == std::string::npos ? cursor : at;
+      cursor = offset + text.size();
+    }
+    size_t byte = 0;
+    for (char32_t cp : DecodeUtf8(text)) {
+      const std::uint16_t colour = runs.empty() ? 0 : tintAt(offset + byte);
+      byte += cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
       // The advance after the previous character holds their kerning; the glyph starts where this
       // character's own advance would end.
       pen += faces->AdvanceEm(previous, cp) * pixelSize;
@@ -69,9 +99,10 @@ void TextGeometry::Build(const UITextField& f, float k, GlyphAtlas& atlas, Entry
       const AtlasGlyph& fill = atlas.Glyph(id, pixelSize);
       const AtlasGlyph* outline = strokePx > 0 ? &atlas.Glyph(id, pixelSize, strokePx) : nullptr;
       if (e.shadow)
-        add(outline && outline->width > 0 ? *outline : fill, origin + shadowX, baseline + shadowY, kShadow);
-      if (outline) add(*outline, origin, baseline, kStroke);
-      add(fill, origin, baseline, kFill);
+        add(outline && outline->width > 0 ? *outline : fill, origin + shadowX, baseline + shadowY, kShadow,
+            0);
+      if (outline) add(*outline, origin, baseline, kStroke, 0);
+      add(fill, origin, baseline, kFill, colour);
     }
   }
   // Every shadow under every outline under every letter, so neighbours do not cover each other.
@@ -98,7 +129,8 @@ void TextGeometry::Draw(const UITextField& f, const Affine2D& m, float stageScal
   const bool snap = m.AxisAligned() && std::fabs(m.a - k) < 1e-3f && std::fabs(m.d - k) < 1e-3f;
   const float ox = std::round(m.tx), oy = std::round(m.ty), inverse = 1.0f / k;
   for (const Quad& q : e.quads) {
-    const UiColor c = q.color && q.layer == kFill ? white : colors[q.layer];
+    UiColor c = q.color && q.layer == kFill ? white : colors[q.layer];
+    if (q.tint && !q.color && q.layer == kFill) c = colorOf(e.palette[q.tint]);
     if ((c >> 24) == 0) continue;
     if (snap) {
       list.Quad({ox + q.x0, ox + q.x1, ox + q.x1, ox + q.x0}, {oy + q.y0, oy + q.y0, oy + q.y1, oy + q.y1},

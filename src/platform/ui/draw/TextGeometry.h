@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Color.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/ui/UITypes.h"
 
@@ -39,6 +40,7 @@ class TextGeometry {
     float u0, v0, u1, v1;
     Layer layer;
     bool color;
+    std::uint16_t tint;  // 0: the text's colour; else the entry's palette[tint] (rich text)
   };
   struct Entry {
     std::uint64_t layoutVersion = ~0ull, generation = 0, lastFrame = 0;
@@ -47,6 +49,7 @@ class TextGeometry {
     VertAlignType verticalAlign = VertAlignType::Top;
     bool shadow = false;
     std::vector<Quad> quads;
+    std::vector<Color> palette;
   };
   bool Stale(const UITextField& field, const Entry& e, float pixelsPerUnit, const GlyphAtlas& atlas) const;
   void Build(const UITextField& field, float pixelsPerUnit, GlyphAtlas& atlas, Entry& e);
