@@ -16,6 +16,8 @@ while [ $# -gt 0 ]; do
   esac
 done
 bash scripts/deps.sh
+# The folders of src/game include each other one way only (tools/depcheck/README.md).
+python3 tools/depcheck/depcheck.py
 jobs=${ROADBRAWL_JOBS:-$(nproc)}
 targets=(all)
 [ "$bench" = yes ] && [ "$preset" = release ] && targets+=(benchmarks)
