@@ -8,6 +8,7 @@
 #include "game/core/EventDispatcher.h"
 #include "game/core/EventID.h"
 #include "game/data/GameDataManager.h"
+#include "game/data/RewardItem.h"
 #include "game/data/TableExtension.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -22,9 +23,6 @@ constexpr int kThemeWrapRow = 2;
 constexpr int kGarageCarsRow = 7;
 constexpr int kSignMinPassRow = 17;
 constexpr int kChestCooldownHoursRow = 21;
-
-constexpr int kDiamondItem = 1;
-constexpr int kCoinItem = 2;
 
 constexpr std::string_view kFirstEntryTime = "first_entry_time";
 constexpr std::string_view kSelectCar = "selectCar";
@@ -238,8 +236,8 @@ const LevelBean* Archive::GetCurLevelBean() {
 // ---- currencies and items --------------------------------------------------------------------
 
 int Archive::GetItemCount(int id) { return Get<int>(Key("item_", id), 0); }
-int Archive::GetCoin() { return GetItemCount(kCoinItem); }
-int Archive::GetDiamond() { return GetItemCount(kDiamondItem); }
+int Archive::GetCoin() { return GetItemCount(RewardItem::kCoinItemId); }
+int Archive::GetDiamond() { return GetItemCount(RewardItem::kDiamondItemId); }
 
 void Archive::AddItemCount(int id, int count) {
   std::int64_t sum = std::int64_t{GetItemCount(id)} + count;
@@ -247,8 +245,8 @@ void Archive::AddItemCount(int id, int count) {
   Raise(EventID::ItemCountChange(id));
 }
 
-void Archive::AddCoin(int count) { AddItemCount(kCoinItem, count); }
-void Archive::AddDiamond(int count) { AddItemCount(kDiamondItem, count); }
+void Archive::AddCoin(int count) { AddItemCount(RewardItem::kCoinItemId, count); }
+void Archive::AddDiamond(int count) { AddItemCount(RewardItem::kDiamondItemId, count); }
 
 void Archive::SubItemCount(int id, int count) {
   std::int64_t left = std::int64_t{GetItemCount(id)} - count;
@@ -256,8 +254,8 @@ void Archive::SubItemCount(int id, int count) {
   Raise(EventID::ItemCountChange(id));
 }
 
-void Archive::SubCoin(int count) { SubItemCount(kCoinItem, count); }
-void Archive::SubDiamond(int count) { SubItemCount(kDiamondItem, count); }
+void Archive::SubCoin(int count) { SubItemCount(RewardItem::kCoinItemId, count); }
+void Archive::SubDiamond(int count) { SubItemCount(RewardItem::kDiamondItemId, count); }
 
 // ---- cars and weapons ------------------------------------------------------------------------
 

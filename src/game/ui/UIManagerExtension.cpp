@@ -2,17 +2,13 @@
 
 #include "game/archive/Archive.h"
 #include "game/data/GameDataManager.h"
+#include "game/data/RewardItem.h"
 #include "game/data/TableExtension.h"
 #include "game/services/ScreenEvents.h"
 #include "game/ui/PopupWindowInfo.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
-
-namespace {
-constexpr int kDiamondItem = 1;
-constexpr int kCoinItem = 2;
-}  // namespace
 
 void UIManagerExtension::ShowTip(UIManager& uimgr, int textId) {
   uimgr.OpenWindowWithMsg("TipsWindow", UILayer::Notice, kTipsMsgShow,
@@ -43,7 +39,8 @@ void UIManagerExtension::Grant(const std::vector<RewardItem>& datas, std::string
   for (const RewardItem& reward : datas) {
     if (!items.GetBean(reward.itemId)) continue;
     Archive::AddItemCount(reward.itemId, reward.count);
-    if (reward.itemId != kDiamondItem && reward.itemId != kCoinItem) currencies = false;
+    if (reward.itemId != RewardItem::kDiamondItemId && reward.itemId != RewardItem::kCoinItemId)
+      currencies = false;
     if (!reason.empty()) ScreenEvents::GetCoins(reward.itemId, reward.count, reason);
   }
   if (onlyCurrencies) *onlyCurrencies = currencies;

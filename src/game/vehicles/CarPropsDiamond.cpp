@@ -4,6 +4,7 @@
 #include <array>
 
 #include "game/archive/Archive.h"
+#include "game/data/RewardItem.h"
 #include "game/level/LevelRuntime.h"
 #include "game/res/ResHelper.h"
 #include "game/services/AnalyticsManager.h"
@@ -82,11 +83,12 @@ void CarPropsDiamond::Pay() {
     return;
   }
   Archive::AddDiamond(count);
-  AnalyticsManager::LogEvent("gt_get_coins", Params{{"map_level", Archive::TotalPassLevelCount() + 1},
-                                                    {"item_id", kDiamondItemId},
-                                                    {"item_num", count},
-                                                    {"item_left", Archive::GetItemCount(kDiamondItemId)},
-                                                    {"method", "normal_result"}});
+  AnalyticsManager::LogEvent("gt_get_coins",
+                             Params{{"map_level", Archive::TotalPassLevelCount() + 1},
+                                    {"item_id", RewardItem::kDiamondItemId},
+                                    {"item_num", count},
+                                    {"item_left", Archive::GetItemCount(RewardItem::kDiamondItemId)},
+                                    {"method", "normal_result"}});
 }
 
 }  // namespace game

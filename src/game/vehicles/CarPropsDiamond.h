@@ -17,7 +17,6 @@ class CarPropsDiamond : public CarProps {
  public:
   static constexpr int kMaxFlying = 25;
   static constexpr int kArriveSound = 1007;
-  static constexpr int kDiamondItemId = 1;
   static constexpr float kFlyDelay = 0.7f;
   static constexpr float kFlyStagger = 0.02f;
   static constexpr float kFlyTime = 0.5f;

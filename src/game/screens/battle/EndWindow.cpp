@@ -4,6 +4,7 @@
 
 #include "game/archive/Archive.h"
 #include "game/data/GameDataManager.h"
+#include "game/data/RewardItem.h"
 #include "game/res/ResHelper.h"
 #include "game/screens/battle/EndWindowSupport.h"
 #include "game/services/AdSdkManager.h"
@@ -184,7 +185,7 @@ void EndWindow::ad() {
         // The window went away while the video played; the reward is still the player's.
         reward->taken = true;
         const int total = Support::MultipliedReward(reward->mult, reward->base);
-        const int item = reward->diamond ? Support::kDiamondItem : Support::kCoinItem;
+        const int item = reward->diamond ? RewardItem::kDiamondItemId : RewardItem::kCoinItemId;
         {
           Archive::Group grant;
           Archive::AddItemCount(item, total);
@@ -219,7 +220,7 @@ void EndWindow::onAdEnd() {
   FlyIcons(total);
   ResHelper::PlaySound(diamond ? kDiamondSound : kCoinSound);
   AddReward(total % kFlyCount);
-  Support::LogGetCoins(diamond ? Support::kDiamondItem : Support::kCoinItem, total,
+  Support::LogGetCoins(diamond ? RewardItem::kDiamondItemId : RewardItem::kCoinItemId, total,
                        diamond ? "bonus_result_ad" : "normal_result_ad");
   if (!pane) close();
 }
@@ -321,7 +322,7 @@ void EndWindow::TakePlainReward() {
   reward_->mult = 1;
   AddReward(totalBaseReward);
   const bool diamond = IsDiamondLevel();
-  Support::LogGetCoins(diamond ? Support::kDiamondItem : Support::kCoinItem, totalBaseReward,
+  Support::LogGetCoins(diamond ? RewardItem::kDiamondItemId : RewardItem::kCoinItemId, totalBaseReward,
                        diamond ? "bonus_result" : "normal_result");
   close();
 }

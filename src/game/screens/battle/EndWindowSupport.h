@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/data/LevelTables.h"
+#include "game/data/RewardItem.h"
 #include "game/level/LevelStatistics.h"
 #include "game/services/AnalyticsValue.h"
 
@@ -15,8 +16,6 @@ namespace game {
 
 class EndWindowSupport {
  public:
-  static constexpr int kDiamondItem = 1;
-  static constexpr int kCoinItem = 2;
   // Tuning rows.
   static constexpr int kNormalMultRow = 4;   // floatArray: [centre, middle, outer]
   static constexpr int kPlaceRewardRow = 5;  // intArray: coins by finishing place

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "game/archive/Archive.h"
+#include "game/data/RewardItem.h"
 #include "game/screens/battle/EndWindowSupport.h"
 #include "game/services/AdSdkManager.h"
 #include "game/services/RewardedVideo.h"
@@ -142,7 +143,7 @@ void FailWindow::Back() {
       Archive::AddCoin(totalBaseReward);
     }
     // Logged like every other grant, so the balance can be checked against the analytics.
-    Support::LogGetCoins(Support::kCoinItem, totalBaseReward, "normal_fail_result");
+    Support::LogGetCoins(RewardItem::kCoinItemId, totalBaseReward, "normal_fail_result");
   }
   UIManager::Singleton().CloseWindow("FailWindow");
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "game/data/RewardItem.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIManagerExtension.h"
 #include "platform/core/Log.h"
@@ -47,7 +48,7 @@ void ItemFlyWindow::Fly(engine::ui::UIObject* start, const std::vector<RewardIte
   }
   UIManager& ui = UIManager::Singleton();
   for (const RewardItem& reward : rewards) {
-    const bool coin = reward.itemId == kCoinItemId;
+    const bool coin = reward.itemId == RewardItem::kCoinItemId;
     engine::ui::UIObject* balance = coin ? static_cast<engine::ui::UIObject*>(uis.coinBtn) : uis.diamondBtn;
     if (!balance) {
       engine::Log::Errorf("ItemFlyWindow: no {} target in the package item", coin ? "coinBtn" : "diamondBtn");

@@ -19,7 +19,6 @@ namespace game {
 class ItemFlyWindow : public BoundWindow<Main_ItemFlyWindowUis> {
  public:
   static constexpr int kMsgFly = 1;  // UIManagerExtension::ItemFlyPayload
-  static constexpr int kCoinItemId = 2;
   static constexpr int kMinIcons = 5;
   static constexpr int kMaxIcons = 30;
   static constexpr int kCountPerIcon = 10;

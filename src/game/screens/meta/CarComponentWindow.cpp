@@ -7,6 +7,7 @@
 #include "game/core/EventDispatcher.h"
 #include "game/core/EventID.h"
 #include "game/data/GameDataManager.h"
+#include "game/data/RewardItem.h"
 #include "game/screens/meta/MetaUi.h"
 #include "game/services/AdSceneId.h"
 #include "game/services/RewardedVideo.h"
@@ -20,8 +21,6 @@
 namespace game {
 
 namespace {
-
-constexpr int kCoinItem = 2;
 
 const WeaponLevelBean* LevelRow(const WeaponBean& weapon, int level) {
   const auto& ids = weapon.levelIds();
@@ -151,7 +150,7 @@ void CarComponentWindow::UpgradeWithCoins(int weaponId) {
     Archive::SetPlayerWeaponUpgrade(car.id(), weaponId);
     Archive::SubCoin(cost);
   }
-  ScreenEvents::CostCoins(kCoinItem, cost, "car_weapon_upgrade");
+  ScreenEvents::CostCoins(RewardItem::kCoinItemId, cost, "car_weapon_upgrade");
   ScreenEvents::CarGrowUp(car);
 }
 

@@ -6,6 +6,7 @@
 
 #include "game/archive/Archive.h"
 #include "game/data/GameDataManager.h"
+#include "game/data/RewardItem.h"
 #include "game/data/TableExtension.h"
 #include "game/screens/meta/CarsPage.h"
 #include "game/services/AdSceneId.h"
@@ -15,13 +16,6 @@
 #include "game/ui/UIManagerExtension.h"
 
 namespace game {
-
-namespace {
-
-constexpr int kCoinItem = 2;
-constexpr int kDiamondItem = 1;
-
-}  // namespace
 
 void CarsPage::baoYang() {
   if (!curCarCfg || !Archive::HaveCar(curCarCfg->id())) return;
@@ -43,7 +37,7 @@ void CarsPage::baoYang() {
     Archive::SubCoin(cost);
   }
   PlayLevelUpEffect();
-  ScreenEvents::CostCoins(kCoinItem, cost, "car_upgrade");
+  ScreenEvents::CostCoins(RewardItem::kCoinItemId, cost, "car_upgrade");
   ScreenEvents::CarGrowUp(car);
 }
 
@@ -128,7 +122,7 @@ void CarsPage::BuyWithDiamonds(int value) {
     Archive::GetCar(car.id());
     Archive::SubDiamond(value);
   }
-  ScreenEvents::CostCoins(kDiamondItem, value, "car_purchase");
+  ScreenEvents::CostCoins(RewardItem::kDiamondItemId, value, "car_purchase");
   ScreenEvents::GetCar(car.id(), "gem");
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/archive/Archive.h"
+#include "game/data/RewardItem.h"
 #include "game/screens/meta/MetaUi.h"
 #include "game/services/AdSceneId.h"
 #include "game/services/RewardedVideo.h"
@@ -15,10 +16,6 @@
 #include "platform/ui/UIRef.h"
 
 namespace game {
-
-namespace {
-constexpr int kCoinItem = 2;
-}
 
 int OfflineRewardWindow::BaseReward(int minutes) { return 2 * std::clamp(minutes, 0, kMaxMinutes) + 500; }
 
@@ -48,8 +45,8 @@ bool OfflineRewardWindow::Pay(int coins, const char* method) {
   *paid_ = true;
   Archive::Group grant;
   Archive::SetOfflineTime();
-  UIManagerExtension::ShowRewards(UIManager::Singleton(), std::vector<RewardItem>{{kCoinItem, coins}},
-                                  uis.getBtn, method);
+  UIManagerExtension::ShowRewards(
+      UIManager::Singleton(), std::vector<RewardItem>{{RewardItem::kCoinItemId, coins}}, uis.getBtn, method);
   return true;
 }
 
