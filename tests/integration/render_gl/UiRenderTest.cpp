@@ -99,5 +99,21 @@ TEST_F(UiRenderTest, IconsTextsAndGreyShowOnTheScreen) {
   EXPECT_NEAR(g.r, 0.299f, 0.03f) << "red's luminance";
 }
 
+// The frame-time overlay draws its panel and letters over the UI with the same glyph atlas.
+TEST_F(UiRenderTest, TheFrameOverlayWritesItsFigures) {
+  Graph(0, 0, kWidth, kHeight, Color::blue);
+  renderer->SetOverlayVisible(true);
+  Frame();
+  renderer->SetOverlayVisible(false);
+  int letters = 0;
+  for (int y = 4; y < 40; ++y)
+    for (int x = 4; x < 200; ++x) {
+      const Color c = At(x, y);
+      letters += c.g > 0.7f && c.r > 0.6f && c.b < 0.7f;  // the overlay's pale green
+    }
+  EXPECT_GT(letters, 30);
+  EXPECT_TRUE(Near(At(kWidth - 5, kHeight - 5), Color::blue)) << "the UI under it";
+}
+
 }  // namespace
 }  // namespace gltest
