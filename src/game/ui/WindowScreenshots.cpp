@@ -5,6 +5,7 @@
 #include "game/ui/UIManager.h"
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
+#include "platform/ui/UIController.h"
 #include "platform/ui/draw/StageLayout.h"
 
 namespace game {
@@ -18,9 +19,19 @@ std::string WindowScreenshots::LayoutPathFor(const std::string& picture) {
 
 void WindowScreenshots::BeforeFrame(float dt) {
   if (done() || waiting_) return;
-  const std::string& window = shots_[next_].first;
+  // "WINDOW:PAGE" waits for that page of the window's "page" controller too (the home screen's garage).
+  const std::string& wanted = shots_[next_].first;
+  const size_t colon = wanted.find(':');
+  const std::string window = wanted.substr(0, colon);
   UIManager& ui = UIManager::Singleton();
-  if (!ui.IsWindowOpenAnimationCmp(window) || ui.GetTopWindow() != window) {
+  bool onPage = true;
+  if (colon != std::string::npos) {
+    BaseWindow* w = ui.GetWindow(window);
+    engine::ui::UIComponent* pane = w ? w->contentPane() : nullptr;
+    engine::ui::UIController* page = pane ? pane->GetController("page") : nullptr;
+    onPage = page && page->selectedPage() == wanted.substr(colon + 1);
+  }
+  if (!onPage || !ui.IsWindowOpenAnimationCmp(window) || ui.GetTopWindow() != window) {
     ready_ = 0;
     return;
   }

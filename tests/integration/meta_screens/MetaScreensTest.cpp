@@ -1,0 +1,101 @@
+// The game between races in the windowed game: a player five levels in, with coins, a rank reward
+// waiting and today's sign-in open, is played by the autopilot through the home screen. The sign-in,
+// the home screen, the rank ladder, the garage with its turning car and the shop are captured and
+// checked where their layout says things are.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/prefs/PreferenceStore.h"
+#include "support/ShotSession.h"
+
+namespace {
+
+using testshots::Hex;
+using testshots::Middle;
+using testshots::Shot;
+
+class MetaScreens : public testshots::ShotSession {
+ protected:
+  void SetUp() override {
+    ShotSession::SetUp();
+    if (IsSkipped()) return;
+    engine::PreferenceStore store;
+    ASSERT_TRUE(store.Open(dir_ / "data"));
+    for (const auto& [key, value] : std::vector<std::pair<const char*, int>>{{"TotalPassLevelCount", 5},
+                                                                             {"levelIndexInTheme", 5},
+                                                                             {"item_2", 3000},
+                                                                             {"item_1", 40},
+                                                                             {"duanwei_level", 2},
+                                                                             {"FirstTryOut", 1},
+                                                                             {"FirstEnd", 1}})
+      store.SetInt(key, value);
+    store.Close();
+  }
+  static int Count(const Shot& shot, const std::string& pathEnd) {
+    int n = 0;
+    for (const auto& o : shot.layout["objects"]) {
+      const std::string path = o["path"];
+      n += path.size() >= pathEnd.size() &&
+           path.compare(path.size() - pathEnd.size(), pathEnd.size(), pathEnd) == 0;
+    }
+    return n;
+  }
+  static bool HasText(const Shot& shot, const std::string& text) {
+    for (const auto& t : shot.Texts())
+      if (t["text"] == text) return true;
+    return false;
+  }
+};
+
+TEST_F(MetaScreens, SignInHomeLadderGarageAndShopShowWhatTheLayoutSays) {
+  const std::vector<Shot> shots =
+      Play({"SignWindow", "MainWindow:battle", "DuanWeiWindow", "MainWindow:car", "MainWindow:shop"},
+           "--dt 0.05 --seed 3 --autoplay --levels 2 --frames 8000");
+  ASSERT_EQ(shots.size(), 5u);
+  const Shot &sign = shots[0], &home = shots[1], &ladder = shots[2], &garage = shots[3], &shop = shots[4];
+
+  // Sign-in: the header band in its colour, seven days, today's slot highlighted.
+  const auto header = sign.Rect("/SignWindow/n2");
+  ASSERT_EQ(header.size(), 4u);
+  EXPECT_GT(sign.Share(Middle(header, 0.8f), Hex(0xFF8A1F)), 0.5f);
+  for (int day = 1; day <= 7; ++day) EXPECT_TRUE(HasText(sign, "Day " + std::to_string(day))) << day;
+  EXPECT_EQ(Count(sign, "/itemList/SignItem/n7"), 1) << "one slot is today's";
+
+  // Home: the coin chip's gold, the rank button's shield, one dot per level of the theme, the chest.
+  const auto coin = home.Rect("/coinBtn/icon/coin");
+  ASSERT_EQ(coin.size(), 4u);
+  EXPECT_GT(
+      home.Share(coin, Hex(0xFFD23F)) + home.Share(coin, Hex(0xFFE27A)) + home.Share(coin, Hex(0xF2B81C)),
+      0.25f);
+  EXPECT_FALSE(home.Rect("/BattlePage/duanweiBtn/duanweiIconLoader").empty());
+  EXPECT_EQ(Count(home, "/barList/LevelProgressItem"), 8);
+  EXPECT_FALSE(home.Rect("/BattlePage/baoxiangBtn").empty());
+
+  // The ladder: its bar in the highlight colour beside the tiers, the big ranks' names.
+  const auto bar = ladder.Rect("/DuanWeiWindow/content/bar/barImage");
+  ASSERT_EQ(bar.size(), 4u);
+  ASSERT_GT(bar[3], 0);
+  EXPECT_GT(ladder.Share(Middle(bar, 0.6f), Hex(0xFFF36B)), 0.5f);
+  EXPECT_GE(Count(ladder, "/SmallSegmentItem"), 3);
+
+  // The garage: every car in the row, and the selected one on its stage between the name and the
+  // modules: many pixels there are neither the floor nor the backdrop.
+  EXPECT_EQ(Count(garage, "/carList/CarListItem"), 8);
+  const auto name = garage.Rect("/CarsPage/carNameTxt"), modules = garage.Rect("/CarsPage/n22");
+  ASSERT_TRUE(name.size() == 4 && modules.size() == 4);
+  const std::vector<float> stage{140, name[1] + name[3] + 50, 260, modules[1] - (name[1] + name[3]) - 60};
+  const engine::Color floor = garage.At(30, static_cast<int>(modules[1]) - 20);
+  const engine::Color backdrop = garage.At(270, static_cast<int>(name[1] + name[3]) + 30);
+  EXPECT_LT(garage.Share(stage, floor, 0.06f) + garage.Share(stage, backdrop, 0.06f), 0.5f) << "the car";
+
+  // The shop: three daily boxes and three offers, each with its video button in the ad colour.
+  EXPECT_EQ(Count(shop, "/dayFreeList/LiBaoItem"), 3);
+  EXPECT_EQ(Count(shop, "/limitTimeList/limitTimeItem"), 3);
+  const auto box = shop.Rect("/LiBaoItem/adBtn/n0");
+  ASSERT_EQ(box.size(), 4u);
+  EXPECT_GT(shop.Share(Middle(box, 0.6f), Hex(0xFFC21A)), 0.4f);
+}
+
+}  // namespace
