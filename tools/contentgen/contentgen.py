@@ -573,34 +573,12 @@ def level_length(n, diamond):
 
 
 # --------------------------------------------------------------------------------------------------
-# Table builders
+# Table builders: one per table, each returning its rows. build() runs them in a fixed order because
+# reward rows get their ids in the order they are first asked for (see reward()).
 
-def build():
-    t = {}
-
-    # Car names and shard items.
-    for c in CARS:
-        en, zh, tw = c["name"]
-        text(10000 + c["id"], en, zh, tw)
-    text(30001, "Diamonds", "钻石", "鑽石")
-    text(30002, "Coins", "金币", "金幣")
-    for c in CARS:
-        en, zh, tw = c["name"]
-        text(30000 + shard_item(c["id"]), f"{en} Shards", f"{zh}碎片", f"{tw}碎片")
-
-    # --- Rewards used by cars (try-out) ---
-    trial_reward = {}
-    for c in CARS:
-        if c.get("ai_only"):
-            trial_reward[c["id"]] = coins(200)
-        else:
-            trial_reward[c["id"]] = shards(c["id"], c["trialShards"])
-
-    # --- WeaponLevelBean, WeaponBean ---
-    wl_rows, w_rows = [], []
+def weapon_level_rows():
+    rows = []
     for w in WEAPONS:
-        text(20000 + w["id"], *w["desc"])
-        level_ids = []
         for L in range(WEAPON_LEVELS):
             last = L == WEAPON_LEVELS - 1
             coin = 0 if last else r10(w["coin"] * 1.25 ** L)
@@ -608,18 +586,23 @@ def build():
             if "dist" in w:
                 d0, ds = w["dist"]
                 dist = d0 + ds * L
-            passive = w["type"] in (DEFENCE, ADD_SPEED, ADD_POWER)
             scale = 1.0 if w["type"] in (ADD_SPEED, ADD_POWER) else 1.0 + 0.03 * L
-            wl_rows.append(dict(id=weapon_level_id(w["id"], L), effectValue=f(weapon_effect(w, L)),
-                                scale=f(scale), upgradeCoin=coin, needGaiLiangLevel=WEAPON_NEED_GAILIANG[L],
-                                showScale=1.0, attackDistance=f(dist),
-                                _weapon=f"{w['name']} lv {L + 1}"))
-            level_ids.append(weapon_level_id(w["id"], L))
+            rows.append(dict(id=weapon_level_id(w["id"], L), effectValue=f(weapon_effect(w, L)),
+                             scale=f(scale), upgradeCoin=coin, needGaiLiangLevel=WEAPON_NEED_GAILIANG[L],
+                             showScale=1.0, attackDistance=f(dist),
+                             _weapon=f"{w['name']} lv {L + 1}"))
+    return rows
+
+
+def weapon_rows():
+    rows = []
+    for w in WEAPONS:
+        text(20000 + w["id"], *w["desc"])
         typ = w["type"]
         has_model = typ in (DEFENCE, RANGED, MELEE)
         slug = w.get("prefab", "")
         bullets = w.get("bullets", [])
-        w_rows.append(dict(
+        rows.append(dict(
             id=w["id"], type=typ, icon=f"icon_weapon_{w['slug']}", qualityIcon=QUALITY_FRAME[w["quality"]],
             description=20000 + w["id"],
             inCarPrefabPath=f"Entities/Weapon/{slug}_Car" if has_model else "",
@@ -637,22 +620,29 @@ def build():
             bulletFirePoints=[f"muzzle_{i}" for i in range(len(bullets))],
             bulletIds=[b[0] for b in bullets], bulletDelays=[f(b[1]) for b in bullets],
             bulletAngleOffsets=[f(b[2]) for b in bullets], robotHurtAddRate=f(w["robotRate"]),
-            levelIds=level_ids, _name=w["name"]))
-    t["WeaponLevelBean"] = wl_rows
-    t["WeaponBean"] = w_rows
+            levelIds=[weapon_level_id(w["id"], L) for L in range(WEAPON_LEVELS)], _name=w["name"]))
+    return rows
 
-    # --- CarAttributeBean, CarRemouldBean, CarBean ---
-    ca_rows, cr_rows, c_rows = [], [], []
+
+def car_attribute_id(car, L):
+    return car["id"] * 100 + L
+
+
+def car_remould_id(car, g):
+    return car["id"] * 100 + 50 + g
+
+
+def car_attribute_rows():
+    rows = []
     for c in CARS:
-        attr_ids = []
         cost_base, growth = c["cost"]
         yaw, horiz = c["sens"]
         for L in range(CAR_LEVELS):
             v = car_level_values(c, L)
             big = L in BIG_MAINTENANCE
             cost = 0 if (L == 0 or big) else r10(cost_base * growth ** (L - 1))
-            ca_rows.append(dict(
-                id=c["id"] * 100 + L, feverDuration=5.0, HP=v["HP"], KnockDamage=v["KnockDamage"],
+            rows.append(dict(
+                id=car_attribute_id(c, L), feverDuration=5.0, HP=v["HP"], KnockDamage=v["KnockDamage"],
                 romoteDamage=v["romoteDamage"], idleRPM=f(0.6 * v["maxRPM"]),
                 maxMotorTorque=f(v["maxMotorTorque"]), maxRPM=f(v["maxRPM"]),
                 accelerateMaxMotorTorque=f(2 * v["maxMotorTorque"]), accelerateMaxRPM=f(v["maxRPM"] + 300),
@@ -661,14 +651,22 @@ def build():
                 horizontalSensitivity=f(horiz), transformEnergy=100, robotTime=f(c["robot"] + 0.2 * L),
                 bigBaoYang=big, bigBaoYangAutoTime=BIG_MAINTENANCE.get(L, 0), upgradeCoinCost=cost,
                 _car=f"{c['slug']} lv {L + 1}"))
-            attr_ids.append(c["id"] * 100 + L)
-        gl_ids = []
-        for g in range(REMOULD_LEVELS):
-            b = remould_values(c, g)
-            cr_rows.append(dict(id=c["id"] * 100 + 50 + g, **b, needLevel=REMOULD_NEED_LEVEL[g],
-                                remouldCostNum=REMOULD_COST[g], _car=f"{c['slug']} remould {g}"))
-            gl_ids.append(c["id"] * 100 + 50 + g)
+    return rows
 
+
+def car_remould_rows():
+    return [dict(id=car_remould_id(c, g), **remould_values(c, g), needLevel=REMOULD_NEED_LEVEL[g],
+                 remouldCostNum=REMOULD_COST[g], _car=f"{c['slug']} remould {g}")
+            for c in CARS for g in range(REMOULD_LEVELS)]
+
+
+def car_rows():
+    rows = []
+    for c in CARS:
+        en, zh, tw = c["name"]
+        text(10000 + c["id"], en, zh, tw)
+        # The try-out reward: shards of the car, coins for a computer-only car.
+        trial_reward = coins(200) if c.get("ai_only") else shards(c["id"], c["trialShards"])
         # Full-upgrade figures: top level + top remould + the car's weapons at their top level, so the
         # current power and every attribute bar stay within them.
         top = car_level_values(c, CAR_LEVELS - 1)
@@ -679,7 +677,7 @@ def build():
             wsum[w["type"]] += weapon_effect(w, WEAPON_LEVELS - 1)
         way1, v1 = c["way1"]
         way2, v2 = c["way2"]
-        c_rows.append(dict(
+        rows.append(dict(
             id=c["id"], icon=f"icon_car_{c['slug'].lower()}", name=10000 + c["id"], quality=c["quality"],
             maxSpeed=int(top["maxRPM"] + topg["speed"] + wsum[ADD_SPEED]),
             maxAcceleration=int(top["maxMotorTorque"] + topg["acceleration"] + wsum[ADD_POWER]),
@@ -690,98 +688,128 @@ def build():
             accelerateEffect=c.get("flame", "Effect/Car/AccelerateFlame"),
             robotAccelerateEffect=c.get("flame", "Effect/Car/AccelerateFlame").replace(
                 "AccelerateFlame", "RobotAccelerateFlame"),
-            tireTrace="Effect/Car/TireTrace", attribute=attr_ids, weaponIds=list(c["weapons"]),
-            gailiangIds=gl_ids, suiPianId=shard_item(c["id"]),
+            tireTrace="Effect/Car/TireTrace", attribute=[car_attribute_id(c, L) for L in range(CAR_LEVELS)],
+            weaponIds=list(c["weapons"]), gailiangIds=[car_remould_id(c, g) for g in range(REMOULD_LEVELS)],
+            suiPianId=shard_item(c["id"]),
             unlockSuiPianCount=c["shards"], unlockWay1=way1, way1Value=v1, unlockWay2=way2, way2Value=v2,
-            trialNum=3, trialReward=trial_reward[c["id"]], _name=c["name"][0]))
-    t["CarAttributeBean"] = ca_rows
-    t["CarRemouldBean"] = cr_rows
-    t["CarBean"] = c_rows
+            trialNum=3, trialReward=trial_reward, _name=c["name"][0]))
+    return rows
 
-    # --- BulletBean ---
-    t["BulletBean"] = [dict(id=b[0], prefabPath=b[1], hitEftPrefabPath=b[2], type=b[3], speed=f(b[4]),
-                            maxLifeTime=f(b[5]), lineBulletHurtInterval=f(b[6])) for b in BULLETS]
 
-    # --- LevelBean, CarAIBean, ThemeBean, ThemeAllBean ---
-    level_rows, ai_rows, theme_rows = [], [], []
+def bullet_rows():
+    return [dict(id=b[0], prefabPath=b[1], hitEftPrefabPath=b[2], type=b[3], speed=f(b[4]),
+                 maxLifeTime=f(b[5]), lineBulletHurtInterval=f(b[6])) for b in BULLETS]
+
+
+def levels():
+    """Every level in play order: (theme row, position in the theme, number overall from 1, id, diamond)."""
     n = 0
-    for (tid, slug, tname, fog, count, diamond_pos, curve_y) in THEMES:
-        th = THEME_AI[tid]
-        lids = []
+    for theme in THEMES:
+        tid, diamond_pos, count = theme[0], theme[5], theme[4]
         for pos in range(count):
             n += 1
-            lid = level_id(tid, pos)
-            diamond = pos in diamond_pos
-            # AI rows: one per start slot. The row level is the level the game would give them anyway
-            # once the player has passed more than AI_LEVEL_FOLLOW_AFTER levels.
-            row_level = min(max(1, n - AI_LEVEL_FOLLOW_AFTER), CAR_LEVELS - 1)
-            if th.get("ramp"):  # the first theme's Junkers grow a level every third race
-                row_level = max(row_level, 1 + pos // 3)
-            ai_ids = []
-            if diamond:
-                slots = [(901, 0)] * (3 if n <= 4 else 4 if n <= 8 else 5 if n < 30 else 6)
-            else:
-                num = 2 if n == 1 else 3 if n <= 6 else 4 if n <= 20 else 5
-                slots = [(th["cars"][(pos + k) % len(th["cars"])], k) for k in range(num)]
-                if n <= 2:  # the first two races are against the weakest car only
-                    slots = [(902, k) for k in range(num)]
-            idling, sprint, speed = th["scales"]
-            for k, (car_id, _) in enumerate(slots):
-                aid = lid * 10 + k + 1
-                lead = k == len(slots) - 1 and not diamond and n > 2  # the last slot is a stronger leader
-                ai_rows.append(dict(
-                    id=aid, carId=car_id, level=min(row_level + (1 if lead else 0), CAR_LEVELS),
-                    weaponLevel=th["weapon"] + (1 if lead and tid > 1 else 0), remouldLevel=th["remould"],
-                    waitingDistance=f(40 + 5 * tid), approachDistance=f(3.0 + 0.3 * tid),
-                    approachSpeed=f(2.0 + 0.3 * tid), nearPursuitDistance=f(20 + 2 * tid),
-                    # Narrower than a lane (3.5) in the first themes: a car a lane away from the
-                    # player's no longer holds its pace and can be overtaken.
-                    backPursuitDistance=f(40 + 4 * tid), pursuitWidth=f(2.0 + 0.5 * tid),
-                    idlingScale=f(idling + (0.05 if lead else 0.0)),
-                    sprintScale=f(sprint + (0.05 if lead else 0.0)),
-                    speedScale=f(0.8 if diamond else min(speed + (0.03 if lead else 0.0), 0.99)),
-                    radarCastDistance=f(12 + 1.5 * tid), hideLayer=list(th["layers"]),
-                    _car=CAR_BY_ID[car_id]["slug"]))
-                ai_ids.append(aid)
-            if n == 1:
-                tips = HINT_STEER
-            elif n == 2:
-                tips = HINT_BOOST
-            elif n == 3:
-                tips = HINT_ENERGY
-            elif diamond and tid == 1:
-                tips = HINT_DIAMOND
-            elif n == 6:
-                tips = HINT_BEHIND
-            elif pos == 0 and tid >= 2:
-                tips = HINT_GARAGE
-            else:
-                tips = 0
-            straight = n <= 2 or diamond
-            level_rows.append(dict(
-                id=lid, type=1 if diamond else 0, configPath=f"Levels/level_{lid}",
-                curveMapPath="" if straight else f"Textures/Curve/curve_{slug}_{(pos % 3) + 1}",
-                curveY=f(curve_y, 4), aiCars=ai_ids,
-                offsetPos=vec3(0, 7, -11) if diamond else vec3(0, 0, 0),
-                eulerAngles=vec3(20, 0, 0) if diamond else vec3(0, 0, 0),
-                otherAINum=0 if diamond else min(1 + n // 8, 5), tips=tips,
-                tryRandomCarIds=[] if n <= 2 or diamond else list(THEME_TRY[tid]),
-                _length=level_length(n, diamond), _theme=tname, _number=n))
-            lids.append(lid)
-        theme_rows.append(dict(id=tid, skybox=f"Materials/Skybox/sky_{slug}", enableStamp=False,
-                               defaultTireEffect="Effect/Car/TireTrace", fogR=fog[0], fogG=fog[1], fogB=fog[2],
-                               icon=f"icon_theme_{slug}", levels=lids, _name=tname))
-    t["LevelBean"] = level_rows
-    t["CarAIBean"] = ai_rows
-    t["ThemeBean"] = theme_rows
-    order = [th[0] for th in THEMES]
-    t["ThemeAllBean"] = [dict(id=1, iosInland=order, iosOversea=order, androidInland=order,
-                              androidOversea=order)]
-    t["MainBean"] = [dict(id=1, shopMotorcycle=[])]
+            yield theme, pos, n, level_id(tid, pos), pos in diamond_pos
 
-    # --- signinBean: 28 days in weeks; each week pays 1.5x the previous one ---
+
+def ai_slots(tid, pos, n, diamond):
+    """The computer cars of a level, one car id per start slot."""
+    if diamond:
+        return [901] * (3 if n <= 4 else 4 if n <= 8 else 5 if n < 30 else 6)
+    num = 2 if n == 1 else 3 if n <= 6 else 4 if n <= 20 else 5
+    if n <= 2:  # the first two races are against the weakest car only
+        return [902] * num
+    cars = THEME_AI[tid]["cars"]
+    return [cars[(pos + k) % len(cars)] for k in range(num)]
+
+
+def ai_id(lid, slot):
+    return lid * 10 + slot + 1
+
+
+def car_ai_rows():
+    rows = []
+    for theme, pos, n, lid, diamond in levels():
+        tid = theme[0]
+        th = THEME_AI[tid]
+        # AI rows: one per start slot. The row level is the level the game would give them anyway
+        # once the player has passed more than AI_LEVEL_FOLLOW_AFTER levels.
+        row_level = min(max(1, n - AI_LEVEL_FOLLOW_AFTER), CAR_LEVELS - 1)
+        if th.get("ramp"):  # the first theme's Junkers grow a level every third race
+            row_level = max(row_level, 1 + pos // 3)
+        slots = ai_slots(tid, pos, n, diamond)
+        idling, sprint, speed = th["scales"]
+        for k, car_id in enumerate(slots):
+            lead = k == len(slots) - 1 and not diamond and n > 2  # the last slot is a stronger leader
+            rows.append(dict(
+                id=ai_id(lid, k), carId=car_id, level=min(row_level + (1 if lead else 0), CAR_LEVELS),
+                weaponLevel=th["weapon"] + (1 if lead and tid > 1 else 0), remouldLevel=th["remould"],
+                waitingDistance=f(40 + 5 * tid), approachDistance=f(3.0 + 0.3 * tid),
+                approachSpeed=f(2.0 + 0.3 * tid), nearPursuitDistance=f(20 + 2 * tid),
+                # Narrower than a lane (3.5) in the first themes: a car a lane away from the
+                # player's no longer holds its pace and can be overtaken.
+                backPursuitDistance=f(40 + 4 * tid), pursuitWidth=f(2.0 + 0.5 * tid),
+                idlingScale=f(idling + (0.05 if lead else 0.0)),
+                sprintScale=f(sprint + (0.05 if lead else 0.0)),
+                speedScale=f(0.8 if diamond else min(speed + (0.03 if lead else 0.0), 0.99)),
+                radarCastDistance=f(12 + 1.5 * tid), hideLayer=list(th["layers"]),
+                _car=CAR_BY_ID[car_id]["slug"]))
+    return rows
+
+
+def level_tips(tid, pos, n, diamond):
+    """The hint shown at the start of a level (0: none)."""
+    if n == 1:
+        return HINT_STEER
+    if n == 2:
+        return HINT_BOOST
+    if n == 3:
+        return HINT_ENERGY
+    if diamond and tid == 1:
+        return HINT_DIAMOND
+    if n == 6:
+        return HINT_BEHIND
+    if pos == 0 and tid >= 2:
+        return HINT_GARAGE
+    return 0
+
+
+def level_rows():
+    rows = []
+    for theme, pos, n, lid, diamond in levels():
+        tid, slug, tname, curve_y = theme[0], theme[1], theme[2], theme[6]
+        straight = n <= 2 or diamond
+        rows.append(dict(
+            id=lid, type=1 if diamond else 0, configPath=f"Levels/level_{lid}",
+            curveMapPath="" if straight else f"Textures/Curve/curve_{slug}_{(pos % 3) + 1}",
+            curveY=f(curve_y, 4), aiCars=[ai_id(lid, k) for k in range(len(ai_slots(tid, pos, n, diamond)))],
+            offsetPos=vec3(0, 7, -11) if diamond else vec3(0, 0, 0),
+            eulerAngles=vec3(20, 0, 0) if diamond else vec3(0, 0, 0),
+            otherAINum=0 if diamond else min(1 + n // 8, 5), tips=level_tips(tid, pos, n, diamond),
+            tryRandomCarIds=[] if n <= 2 or diamond else list(THEME_TRY[tid]),
+            _length=level_length(n, diamond), _theme=tname, _number=n))
+    return rows
+
+
+def theme_rows():
+    return [dict(id=tid, skybox=f"Materials/Skybox/sky_{slug}", enableStamp=False,
+                 defaultTireEffect="Effect/Car/TireTrace", fogR=fog[0], fogG=fog[1], fogB=fog[2],
+                 icon=f"icon_theme_{slug}", levels=[level_id(tid, pos) for pos in range(count)], _name=tname)
+            for (tid, slug, tname, fog, count, _, _) in THEMES]
+
+
+def theme_all_rows():
+    order = [th[0] for th in THEMES]
+    return [dict(id=1, iosInland=order, iosOversea=order, androidInland=order, androidOversea=order)]
+
+
+def main_rows():
+    return [dict(id=1, shopMotorcycle=[])]
+
+
+def signin_rows():
+    """28 days in weeks; each week pays 1.5x the previous one."""
     week_cars = [102, 104, 105, 107]
-    signin = []
+    rows = []
     for i in range(28):
         w = min(i // 7, 3)
         m = 1.0 + 0.5 * w
@@ -795,11 +823,13 @@ def build():
         else:
             ids = [[coins(r10(200 * m))], [diamonds(int(10 * m))], [coins(r10(400 * m))],
                    [shards(car, int(5 * m))], [coins(r10(600 * m))], [diamonds(int(20 * m))]][day]
-        signin.append(dict(id=i + 1, rewardIds=ids, _day=i + 1))
-    t["signinBean"] = signin
+        rows.append(dict(id=i + 1, rewardIds=ids, _day=i + 1))
+    return rows
 
-    # --- watchAdRewardBean: three slots a day, rows cycle three per login day ---
-    t["watchAdRewardBean"] = [
+
+def watch_ad_rows():
+    """Three slots a day; the rows cycle three per login day."""
+    return [
         dict(id=1, adCount=1, rewardIds=[coins(300)]),
         dict(id=2, adCount=2, rewardIds=[diamonds(10)]),
         dict(id=3, adCount=3, rewardIds=[coins(600), shards(102, 5)]),
@@ -808,7 +838,8 @@ def build():
         dict(id=6, adCount=6, rewardIds=[coins(1200), diamonds(30)]),
     ]
 
-    # --- dayFreeBean ---
+
+def day_free_rows():
     boxes = [
         (1, ("Coin Crate", "金币箱", "金幣箱"),
          ("Open it for a pile of coins.", "打开获得大量金币。", "打開獲得大量金幣。"),
@@ -822,15 +853,17 @@ def build():
          "shop_box_super", [diamonds(20, 40), coins(1000, 2000), shards(106, 3, 6), shards(107, 2, 5),
                             shards(108, 2, 5)], 3, 1),
     ]
-    day_free = []
+    rows = []
     for bid, name, desc, icon, pool, rnd, limit in boxes:
         text(40000 + 10 * bid, *name)
         text(40001 + 10 * bid, *desc)
-        day_free.append(dict(id=bid, bgIcon=f"shop_box_bg_{bid}", Icon=icon, name=40000 + 10 * bid,
-                             descId=40001 + 10 * bid, rewardPoolIds=pool, randomCount=rnd, dayLimitCount=limit))
-    t["dayFreeBean"] = day_free
+        rows.append(dict(id=bid, bgIcon=f"shop_box_bg_{bid}", Icon=icon, name=40000 + 10 * bid,
+                         descId=40001 + 10 * bid, rewardPoolIds=pool, randomCount=rnd, dayLimitCount=limit))
+    return rows
 
-    # --- limitTimeRewardBean (limitTime in minutes after the first launch) ---
+
+def limit_time_rows():
+    """limitTime in minutes after the first launch."""
     offers = [
         (1, ("Starter Pack", "新手礼包", "新手禮包"),
          ("Coins, diamonds and Dune Runner shards.", "金币、钻石和沙丘飞驰碎片。", "金幣、鑽石和沙丘飛馳碎片。"),
@@ -842,21 +875,26 @@ def build():
          ("Diamonds and Inferno shards.", "钻石和炼狱碎片。", "鑽石和煉獄碎片。"),
          "shop_offer_legend", [diamonds(500), shards(107, 40)], 12, 14 * 1440),
     ]
-    limit_rows = []
+    rows = []
     for oid, name, desc, icon, rewards, ads, minutes in offers:
         text(40100 + 10 * oid, *name)
         text(40101 + 10 * oid, *desc)
-        limit_rows.append(dict(id=oid, bgIcon="shop_offer_bg", icon=icon, name=40100 + 10 * oid,
-                               desc=40101 + 10 * oid, rewardIds=rewards, needAdCount=ads, limitTime=minutes))
-    t["limitTimeRewardBean"] = limit_rows
+        rows.append(dict(id=oid, bgIcon="shop_offer_bg", icon=icon, name=40100 + 10 * oid,
+                         desc=40101 + 10 * oid, rewardIds=rewards, needAdCount=ads, limitTime=minutes))
+    return rows
 
-    # --- rankBean: 25 tiers in 6 big ranks; tier id = position + 1 ---
-    big_names = [("Bronze", "青铜", "青銅"), ("Silver", "白银", "白銀"), ("Gold", "黄金", "黃金"),
-                 ("Platinum", "铂金", "鉑金"), ("Diamond", "钻石", "鑽石"), ("Champion", "王者", "王者")]
-    for i, nm in enumerate(big_names):
+
+# The six big ranks; their names are texts 50001 on.
+BIG_RANK_NAMES = [("Bronze", "青铜", "青銅"), ("Silver", "白银", "白銀"), ("Gold", "黄金", "黃金"),
+                  ("Platinum", "铂金", "鉑金"), ("Diamond", "钻石", "鑽石"), ("Champion", "王者", "王者")]
+
+
+def rank_rows():
+    """25 tiers in 6 big ranks; tier id = position + 1."""
+    for i, nm in enumerate(BIG_RANK_NAMES):
         text(50001 + i, *nm)
     rank_cars = [102, 103, 104, 105, 106, 107, 108]
-    rank_rows = []
+    rows = []
     for i in range(25):
         rid = i + 1
         big = min(i // 4, 5) + 1
@@ -868,10 +906,12 @@ def build():
                 ids.append(diamonds(20 * big))
             if rid % 4 == 3:
                 ids.append(shards(rank_cars[(rid // 4) % len(rank_cars)], 5 + big))
-        rank_rows.append(dict(id=rid, bigRank=big, rewardIds=ids, toNextNeedStar=3 + i))
-    t["rankBean"] = rank_rows
+        rows.append(dict(id=rid, bigRank=big, rewardIds=ids, toNextNeedStar=3 + i))
+    return rows
 
-    # --- AnythingBean: tuning rows 1..24 ---
+
+def tuning_rows():
+    """AnythingBean: the game's constants by fixed row id, 1..24."""
     chest_pool = [coins(500, 1000), coins(800, 1500), diamonds(10, 20), shards(102, 3, 6), shards(103, 3, 6),
                   shards(104, 3, 6), shards(105, 2, 4)]
 
@@ -880,7 +920,7 @@ def build():
                     floatArray=[f(x) for x in (floatArray or [])], stringValue="", stringArray=[],
                     boolValue=False, _what=what)
 
-    t["AnythingBean"] = [
+    return [
         tune(1, "upward factor of the sprint push", floatValue=0.6),
         tune(2, "theme index the order restarts at after the last theme", intValue=1),
         tune(3, "energy per car destroyed by the player", intValue=35),
@@ -890,7 +930,7 @@ def build():
         tune(7, "garage car order; first = starting car", intArray=list(GARAGE)),
         tune(8, "seconds between melee contact hits on one car", floatValue=0.25),
         tune(9, "end-window multipliers, diamond level [centre, middle, outer]", floatArray=[3, 2, 1.5]),
-        tune(10, "text ids of the big rank names", intArray=[50001 + i for i in range(len(big_names))]),
+        tune(10, "text ids of the big rank names", intArray=[50001 + i for i in range(len(BIG_RANK_NAMES))]),
         tune(11, "ThemeAllBean row of the theme order", intValue=1),
         tune(12, "lowest mileage for extra computer cars", floatValue=0.1),
         tune(13, "seconds between extra-car checks", floatValue=4.0),
@@ -908,32 +948,71 @@ def build():
         tune(24, "seconds of race before computer cars open fire", floatValue=AI_HOLD_FIRE_SECONDS),
     ]
 
-    # --- itemBean (after every reward is registered) ---
-    items = [dict(id=1, nameId=30001, icon="icon_diamond", bgIcon=QUALITY_FRAME[Q_EPIC], packIcon="icon_diamond",
-                  packBgIcon="pack_frame_epic", quality=Q_EPIC, typeLangId=KIND_CURRENCY, showInBackage=False),
-             dict(id=2, nameId=30002, icon="icon_coin", bgIcon=QUALITY_FRAME[Q_COMMON], packIcon="icon_coin",
-                  packBgIcon="pack_frame_common", quality=Q_COMMON, typeLangId=KIND_CURRENCY,
-                  showInBackage=False)]
+
+def item_rows():
+    """The two currencies, then one shard item per car."""
+    text(30001, "Diamonds", "钻石", "鑽石")
+    text(30002, "Coins", "金币", "金幣")
+    rows = [dict(id=1, nameId=30001, icon="icon_diamond", bgIcon=QUALITY_FRAME[Q_EPIC], packIcon="icon_diamond",
+                 packBgIcon="pack_frame_epic", quality=Q_EPIC, typeLangId=KIND_CURRENCY, showInBackage=False),
+            dict(id=2, nameId=30002, icon="icon_coin", bgIcon=QUALITY_FRAME[Q_COMMON], packIcon="icon_coin",
+                 packBgIcon="pack_frame_common", quality=Q_COMMON, typeLangId=KIND_CURRENCY,
+                 showInBackage=False)]
     for c in CARS:
+        en, zh, tw = c["name"]
         # Computer-only cars keep a shard item so every car row names one, but it is never paid out
         # and stays out of the inventory.
         sid = shard_item(c["id"])
+        text(30000 + sid, f"{en} Shards", f"{zh}碎片", f"{tw}碎片")
         q = c["quality"]
-        items.append(dict(id=sid, nameId=30000 + sid, icon=f"icon_shard_{c['slug'].lower()}",
-                          bgIcon=QUALITY_FRAME[q], packIcon=f"icon_shard_{c['slug'].lower()}",
-                          packBgIcon="pack_" + QUALITY_FRAME[q], quality=q, typeLangId=KIND_SHARD,
-                          showInBackage=not c.get("ai_only", False)))
-    t["itemBean"] = items
+        rows.append(dict(id=sid, nameId=30000 + sid, icon=f"icon_shard_{c['slug'].lower()}",
+                         bgIcon=QUALITY_FRAME[q], packIcon=f"icon_shard_{c['slug'].lower()}",
+                         packBgIcon="pack_" + QUALITY_FRAME[q], quality=q, typeLangId=KIND_SHARD,
+                         showInBackage=not c.get("ai_only", False)))
+    return rows
 
-    # --- RewardItemBean ---
-    t["RewardItemBean"] = [dict(id=rid, itemId=item, count=[a, b]) for (rid, item, a, b) in
-                           sorted(REWARD_ROWS, key=lambda r: r[0])]
 
-    # --- SoundBean, LanguageBean ---
-    t["SoundBean"] = [dict(id=s[0], clipPath=s[1], delay=f(s[2]), volume=f(s[3]), IsLoop=s[4], _what=s[5])
-                      for s in SOUNDS]
-    t["LanguageBean"] = [dict(id=tid, chinese=TEXTS[tid][1], chinese_tw=TEXTS[tid][2], english=TEXTS[tid][0])
-                         for tid in sorted(TEXTS)]
+def reward_item_rows():
+    """Every reward the builders before it asked for."""
+    return [dict(id=rid, itemId=item, count=[a, b]) for (rid, item, a, b) in sorted(REWARD_ROWS, key=lambda r: r[0])]
+
+
+def sound_rows():
+    return [dict(id=s[0], clipPath=s[1], delay=f(s[2]), volume=f(s[3]), IsLoop=s[4], _what=s[5]) for s in SOUNDS]
+
+
+def language_rows():
+    """Every text the builders before it registered."""
+    return [dict(id=tid, chinese=TEXTS[tid][1], chinese_tw=TEXTS[tid][2], english=TEXTS[tid][0])
+            for tid in sorted(TEXTS)]
+
+
+def build():
+    """Every table by row type. The order matters twice: rewards get their ids as they are first asked
+    for, so the tables that pay rewards keep their order; the reward and language tables come last,
+    after every builder has registered its rewards and texts."""
+    t = {}
+    t["WeaponLevelBean"] = weapon_level_rows()
+    t["WeaponBean"] = weapon_rows()
+    t["CarAttributeBean"] = car_attribute_rows()
+    t["CarRemouldBean"] = car_remould_rows()
+    t["CarBean"] = car_rows()
+    t["BulletBean"] = bullet_rows()
+    t["LevelBean"] = level_rows()
+    t["CarAIBean"] = car_ai_rows()
+    t["ThemeBean"] = theme_rows()
+    t["ThemeAllBean"] = theme_all_rows()
+    t["MainBean"] = main_rows()
+    t["signinBean"] = signin_rows()
+    t["watchAdRewardBean"] = watch_ad_rows()
+    t["dayFreeBean"] = day_free_rows()
+    t["limitTimeRewardBean"] = limit_time_rows()
+    t["rankBean"] = rank_rows()
+    t["AnythingBean"] = tuning_rows()
+    t["itemBean"] = item_rows()
+    t["RewardItemBean"] = reward_item_rows()
+    t["SoundBean"] = sound_rows()
+    t["LanguageBean"] = language_rows()
     return t
 
 
