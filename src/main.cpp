@@ -16,6 +16,7 @@
 #include "game/archive/ArchiveClock.h"
 #include "game/autoplay/InputStateFinger.h"
 #include "game/net/UWebView.h"
+#include "game/ui/UIManager.h"
 #include "game/ui/WindowScreenshots.h"
 #include "platform/app/Application.h"
 #include "platform/app/CommandLine.h"
@@ -120,6 +121,21 @@ int main(int argc, char** argv) {
                                        debugPage = std::make_unique<DebugPage>();
                                        debugPage->Load(url);
                                      });
+  }
+
+  // Insets as a phone reports them, once the window manager is up (it starts with none).
+  if (options.insetTop > 0 || options.insetBottom > 0) {
+    engine::Engine::AddFrameCallback(
+        engine::FramePhase::Input, 0, [&options, applied = false](float) mutable {
+          game::Launch* launch = game::Launch::Singleton();
+          if (applied || !launch || !launch->isInitCmp) return;
+          applied = true;
+          const engine::Vector2 screen = engine::ui::UIStage::Instance().screenSize();
+          const float top = static_cast<float>(options.insetTop),
+                      bottom = static_cast<float>(options.insetBottom);
+          game::UIManager::Singleton().SetSafeArea(
+              {0, top, screen.x, std::max(0.0f, screen.y - top - bottom)});
+        });
   }
 
   bool windowed = !options.headless && engine::WindowDriver::DisplayAvailable();

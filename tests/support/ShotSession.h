@@ -3,6 +3,7 @@
 // checks made on them: where an object is laid out, which colours fill it, which texts are shown.
 // A test derives from testshots::ShotSession and plays the game until every picture is taken.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -66,9 +67,9 @@ class ShotSession : public ::testing::Test {
   void SetUp() override {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no display";
-    dir_ = fs::temp_directory_path() /
-           ("roadbrawl-ui-session-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // One folder per process and test: other runs may share the machine's /tmp.
+    dir_ = fs::temp_directory_path() / ("roadbrawl-ui-session-" + std::to_string(getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "data");
   }

@@ -320,6 +320,19 @@ void UIManager::SetSafeArea(const engine::ui::Rect& rect) {
     bar->SetY(root->height() - bottom);
     bar->SetShader(kAlwaysOnTopShader);
   }
+  // Windows live in the safe rectangle, so what they show is not under the bars: the layer
+  // containers start below the top inset and end above the bottom one, and the windows already
+  // open take their layer's new size.
+  const float safeHeight = std::max(0.0f, root->height() - top - bottom);
+  for (auto& [value, ref] : layerRoots)
+    if (UIComponent* layer = ref.Get()) {
+      layer->SetXY(layer->x(), top);
+      layer->SetSize(root->width(), safeHeight);
+    }
+  for (const WindowInfo& info : winInfos)
+    if (BaseWindow* window = info.ins.Get())
+      if (UIComponent* pane = window->contentPane(); pane && window->parent())
+        pane->SetSize(window->parent()->width(), window->parent()->height());
 }
 
 bool UIManager::IsTouchUI() const { return UIStage::Instance().IsTouchUI(); }

@@ -110,6 +110,12 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         error = "--screenshot-on needs WINDOW=FILE";
       else
         options.screenshotOn.emplace_back(text.substr(0, eq), text.substr(eq + 1));
+    } else if (arg == "--insets") {
+      const size_t comma = takeValue(text) ? text.find(',') : std::string::npos;
+      if (comma == std::string::npos || !ParseNumber(text.substr(0, comma), options.insetTop) ||
+          !ParseNumber(text.substr(comma + 1), options.insetBottom) || options.insetTop < 0 ||
+          options.insetBottom < 0 || options.insetTop > 4096 || options.insetBottom > 4096)
+        error = "--insets needs TOP,BOTTOM in pixels, each 0 to 4096";
     } else if (arg == "--quality") {
       if (!takeValue(options.quality) || (options.quality != "low" && options.quality != "high"))
         error = "--quality needs low or high";
@@ -165,6 +171,8 @@ std::string CommandLineHelp(const std::string& program) {
       "                     and the UI's layout as FILE.layout.json; repeatable, taken in\n"
       "                     order; the game quits after the last. WINDOW:PAGE also waits\n"
       "                     for that page of the window (MainWindow:car is the garage)\n"
+      "  --insets T,B       pretend the screen has unsafe insets of T and B pixels at its\n"
+      "                     top and bottom (a phone's notch and home bar)\n"
       "  --quality Q        graphics quality, low or high, kept for later runs (default: the\n"
       "                     saved choice; low on software OpenGL until one is made)\n"
       "  --autoplay         an autopilot plays races as a player\n"

@@ -35,7 +35,9 @@ struct CommandLine {
   std::string screenshot;  // PNG written from the last frame; needs --frames or --seconds
   // --screenshot-on WINDOW=FILE, in order: each is taken when its window is on top and open.
   std::vector<std::pair<std::string, std::string>> screenshotOn;
-  std::string quality;          // "low" or "high": the graphics quality, saved; empty = the saved one
+  std::string quality;  // "low" or "high": the graphics quality, saved; empty = the saved one
+  int insetTop = 0,
+      insetBottom = 0;  // --insets TOP,BOTTOM: unsafe screen insets in pixels, as a phone reports them
   std::string remoteConfigUrl;  // empty = services.json's, else the local file
   std::string openUrl;          // a page to show in the web view once the game has started
 };

@@ -1,5 +1,6 @@
 // Sprite atlases: what a broken atlas file is told apart by, and how image paths resolve.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -44,7 +45,8 @@ TEST(SpriteAtlas, MalformedFilesNameWhatIsWrong) {
 }
 
 TEST(SpriteAtlas, PathsResolveToSpritesTheirTwiceSizeOrTextureFiles) {
-  const auto dir = std::filesystem::temp_directory_path() / "roadbrawl-sprites-test";
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("roadbrawl-sprites-test-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir / "UI/Icons");
   std::ofstream(dir / "UI/Icons/atlas.json") << R"({"pages": [{"file": "p", "width": 64, "height": 32},

@@ -296,6 +296,26 @@ TEST_F(WindowsTest, SafeAreaSizesTheBars) {
   EXPECT_EQ(top->shader(), UIManager::kAlwaysOnTopShader);
 }
 
+// What windows show stays out from under the bars: the layers span the safe rectangle, and windows
+// open before and after the insets are known fill it.
+TEST_F(WindowsTest, WindowsFillTheSafeRectangle) {
+  Start();
+  Probe("A", "Plain");
+  Probe("B", "Plain");
+  BaseWindow* before = ui().OpenWindow("A", UILayer::Popup, false);
+  ui().SetSafeArea({0, 40, 540, 860});  // 40 cut at the top of the screen, 60 at the bottom
+  BaseWindow* after = ui().OpenWindow("B", UILayer::MainUI, false);
+  for (BaseWindow* window : {before, after}) {
+    ASSERT_NE(window, nullptr);
+    const engine::ui::UIComponent* pane = window->contentPane();
+    EXPECT_EQ(pane->LocalToGlobal({0, 0}), engine::Vector2(0, 40)) << window->name();
+    EXPECT_EQ(pane->size(), engine::Vector2(540, 860)) << window->name();
+  }
+  ui().SetSafeArea({0, 0, 540, 960});
+  EXPECT_EQ(after->contentPane()->LocalToGlobal({0, 0}), engine::Vector2(0, 0));
+  EXPECT_EQ(after->contentPane()->size(), engine::Vector2(540, 960));
+}
+
 TEST_F(WindowsTest, PathsLeadFromWindowsToObjectsAndBack) {
   Start();
   Probe("A", "Plain");
