@@ -992,9 +992,12 @@ def others():
                       node("Fill", [0.78, 0, 0], mesh_=box([1.56, 0.16, 0.03], "#E03030"))])]))
     prefab(f"{O}/RankBar", node("RankBar", layer="Ignore Raycast", _comment="Running-order number over a car.",
         components=[comp("CarRankBar", textObj="Text")],
-        children=[node("Badge", [0, 0, 0.02], mesh_=mesh("cylinder", "#202020B0", radius=0.35, height=0.02),
+        # CarRankBar turns the bar's +z towards the cameras behind the cars; text reads looking along
+        # its own +z, so the number is turned round to face them, the badge behind it.
+        children=[node("Badge", [0, 0, -0.02], mesh_=mesh("cylinder", "#202020B0", radius=0.35, height=0.02),
                        rot=[90, 0, 0]),
-                  node("Text", components=[comp("TextMesh", text="1", characterSize=0.5, color="#FFFFFF")])]))
+                  node("Text", rot=[0, 180, 0],
+                       components=[comp("TextMesh", text="1", characterSize=0.5, color="#FFFFFF")])]))
     clip(f"{O}/Diamond_Spin", "Diamond_Spin", 1.0, [("Gem", "localEulerAngles.y", [[0, 0], [1, 360]])], loop=True)
     prefab(f"{O}/Diamonds", node("Diamonds", layer="Ignore Raycast", _comment="One flying diamond paid by a carrier.",
         components=[comp("Animation", clips=[f"{O}/Diamond_Spin"], clip="Diamond_Spin", playAutomatically=True)],

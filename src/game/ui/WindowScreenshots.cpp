@@ -1,5 +1,6 @@
 #include "game/ui/WindowScreenshots.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "game/ui/UIManager.h"
@@ -11,7 +12,37 @@
 namespace game {
 
 WindowScreenshots::WindowScreenshots(std::vector<std::pair<std::string, std::string>> shots, Request request)
-    : shots_(std::move(shots)), request_(std::move(request)) {}
+    : request_(std::move(request)) {
+  for (auto& [when, file] : shots) shots_.emplace_back(ParseMoment(when), std::move(file));
+}
+
+WindowScreenshots::Moment WindowScreenshots::ParseMoment(const std::string& when) {
+  Moment m;
+  std::string name = when;
+  if (const size_t at = when.rfind('@'); at != std::string::npos) {
+    char* end = nullptr;
+    const std::string number = when.substr(at + 1);
+    const float seconds = std::strtof(number.c_str(), &end);
+    if (!number.empty() && end && *end == '\0' && seconds >= 0.0f) {
+      m.seconds = seconds;
+      name = when.substr(0, at);
+    }
+  }
+  const size_t colon = name.find(':');
+  m.window = name.substr(0, colon);
+  if (colon != std::string::npos) m.page = name.substr(colon + 1);
+  return m;
+}
+
+bool WindowScreenshots::Showing(const Moment& moment) const {
+  UIManager& ui = UIManager::Singleton();
+  if (!ui.IsWindowOpenAnimationCmp(moment.window) || ui.GetTopWindow() != moment.window) return false;
+  if (moment.page.empty()) return true;
+  BaseWindow* w = ui.GetWindow(moment.window);
+  engine::ui::UIComponent* pane = w ? w->contentPane() : nullptr;
+  engine::ui::UIController* page = pane ? pane->GetController("page") : nullptr;
+  return page && page->selectedPage() == moment.page;
+}
 
 std::string WindowScreenshots::LayoutPathFor(const std::string& picture) {
   return std::filesystem::path(picture).replace_extension(".layout.json").string();
@@ -19,24 +50,13 @@ std::string WindowScreenshots::LayoutPathFor(const std::string& picture) {
 
 void WindowScreenshots::BeforeFrame(float dt) {
   if (done() || waiting_) return;
-  // "WINDOW:PAGE" waits for that page of the window's "page" controller too (the home screen's garage).
-  const std::string& wanted = shots_[next_].first;
-  const size_t colon = wanted.find(':');
-  const std::string window = wanted.substr(0, colon);
-  UIManager& ui = UIManager::Singleton();
-  bool onPage = true;
-  if (colon != std::string::npos) {
-    BaseWindow* w = ui.GetWindow(window);
-    engine::ui::UIComponent* pane = w ? w->contentPane() : nullptr;
-    engine::ui::UIController* page = pane ? pane->GetController("page") : nullptr;
-    onPage = page && page->selectedPage() == wanted.substr(colon + 1);
-  }
-  if (!onPage || !ui.IsWindowOpenAnimationCmp(window) || ui.GetTopWindow() != window) {
+  const Moment& moment = shots_[next_].first;
+  if (!Showing(moment)) {
     ready_ = 0;
     return;
   }
   ready_ += dt;
-  if (ready_ < kSettleSeconds) return;
+  if (ready_ < moment.seconds) return;
   waiting_ = true;
   const std::string path = shots_[next_].second;
   request_(path, [this, path](bool written) {

@@ -26,6 +26,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Quaternion.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
@@ -344,7 +345,11 @@ TEST_F(CarContentTest, CarPropsCarryTheirNodes) {
   }
   GameObject* rank = engine::Resources::Instantiate("Entities/Other/RankBar");
   ASSERT_TRUE(rank->GetComponent<game::CarRankBar>());
-  EXPECT_TRUE(rank->GetComponent<game::CarRankBar>()->textObj);
+  ASSERT_TRUE(rank->GetComponent<game::CarRankBar>()->textObj);
+  // The bar turns towards the cameras behind the cars (world -z); 3D text reads looking along its
+  // own +z, so the number must point its +z the way those cameras look (world +z), or it is mirrored.
+  rank->transform()->SetRotation(engine::Quaternion::LookRotation(engine::Vector3::back));
+  EXPECT_GT(rank->GetComponent<game::CarRankBar>()->textObj->transform()->forward().z, 0.99f);
 
   // The bar rides on a car, shows on a hit and shrinks to the remaining share.
   Road();

@@ -1,5 +1,5 @@
-// The windowed game at a fixed step is reproducible: frame 600 of seed 7 with the autopilot is the
-// same race every time, and its screenshot shows the player's car from the follow camera.
+// The windowed game at a fixed step with the autopilot (racing only): three seconds into the first
+// race of seed 7 the screenshot shows the player's car from the follow camera.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,7 +21,7 @@ bool SameHue(const engine::Color& c, const engine::Color& reference) {
          std::fabs(c.g / sum - reference.g / refSum) < 0.05f;
 }
 
-TEST(RaceScreenshot, Frame600OfSeed7ShowsTheHostCarBelowTheCentre) {
+TEST(RaceScreenshot, ThreeSecondsIntoTheFirstRaceShowsTheHostCarBelowTheCentre) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no display";
   const auto dir = std::filesystem::temp_directory_path() / "roadbrawl-race-shot";
@@ -30,9 +30,10 @@ TEST(RaceScreenshot, Frame600OfSeed7ShowsTheHostCarBelowTheCentre) {
   const auto shot = dir / "race.png";
   const std::string command =
       std::string(ROADBRAWL_EXE) + " --data-dir " + (dir / "data").string() +
-      " --window 270x480 --frames 600 --dt 0.0166667 --seed 7 --autoplay --screenshot " + shot.string() +
-      " > " + (dir / "out.txt").string() + " 2>&1";
-  // The race is still on at frame 600, so the autopilot reports an unfinished race: only the
+      " --window 270x480 --no-vsync --seconds 300 --dt 0.0166667 --seed 7 --autoplay --races-only "
+      "--screenshot-on BattleWindow@3=" +
+      shot.string() + " > " + (dir / "out.txt").string() + " 2>&1";
+  // The game quits with the race still on, so the autopilot reports an unfinished race: only the
   // picture counts here.
   std::system(command.c_str());
   ASSERT_TRUE(std::filesystem::exists(shot)) << command;
