@@ -57,5 +57,5 @@ shoot race_volcano 5 108 19 BattleWindow@8 --races-only &
 wait
 # The end window of a won first race, and the garage on the autopilot's home visit.
 shoot end_window 0 101 2 EndWindow@0.2 --races-only &
-shoot garage 0 105 12 MainWindow:car@1 &
+shoot garage 0 101 2 MainWindow:car@0.4 --levels 3 &
 wait

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/res/Texture2D.h"
+#include "support/TestDir.h"
 
 namespace {
 
@@ -24,9 +25,7 @@ bool SameHue(const engine::Color& c, const engine::Color& reference) {
 TEST(RaceScreenshot, ThreeSecondsIntoTheFirstRaceShowsTheHostCarBelowTheCentre) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no display";
-  const auto dir = std::filesystem::temp_directory_path() / "roadbrawl-race-shot";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const auto dir = testsupport::FreshTestDir("roadbrawl-race-shot");
   const auto shot = dir / "race.png";
   const std::string command =
       std::string(ROADBRAWL_EXE) + " --data-dir " + (dir / "data").string() +

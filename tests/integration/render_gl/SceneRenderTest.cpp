@@ -14,6 +14,7 @@
 #include "platform/render/GraphicsQuality.h"
 #include "platform/res/MeshRenderer.h"
 #include "platform/res/PrimitiveMesh.h"
+#include "support/TestDir.h"
 
 using namespace engine;
 using gltest::kHeight;
@@ -176,8 +177,7 @@ TEST_F(SceneRenderTest, RepeatedMeshesAreDrawnInstanced) {
 }
 
 TEST_F(SceneRenderTest, ShaderThatFailsGivesTheMagentaFallbackAndALogLine) {
-  const auto dir = std::filesystem::temp_directory_path() / "roadbrawl-broken-shaders";
-  std::filesystem::remove_all(dir);
+  const auto dir = testsupport::FreshTestDir("roadbrawl-broken-shaders");
   std::filesystem::create_directories(dir / "shaders");
   for (const auto& f :
        std::filesystem::directory_iterator(std::filesystem::path(ROADBRAWL_CONTENT_DIR) / "shaders"))

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/render/ShaderSource.h"
+#include "support/TestDir.h"
 
 using namespace engine;
 
@@ -59,8 +60,7 @@ TEST(ShaderSource, EveryShaderCompilesForBothDialects) {
   };
   const std::vector<std::vector<std::string>> variants = {
       {}, {"LIT"}, {"LIT", "SHADOWS"}, {"TEXTURED"}, {"LIT", "TEXTURED"}, {"LIT", "SHADOWS", "TEXTURED"}};
-  const auto out = std::filesystem::temp_directory_path() / "roadbrawl-glslang";
-  std::filesystem::create_directories(out);
+  const auto out = testsupport::FreshTestDir("roadbrawl-glslang");
   int checked = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     const std::string ext = entry.path().extension().string();
