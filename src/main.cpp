@@ -8,6 +8,12 @@
 #include <system_error>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "game/app/PageStatus.h"
+#endif
+
 #include "game/app/AutoplaySession.h"
 #include "game/app/ContentCheck.h"
 #include "game/app/GameComponents.h"
@@ -63,6 +69,15 @@ double CpuSeconds() {
 }
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// The page around the game reads its state through this (Module.status() in roadbrawl-pre.js).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* roadbrawl_status() {
+  static std::string status;
+  status = game::PageStatusJson();
+  return status.c_str();
+}
+#endif
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/Charconv.h"
 #include "platform/core/Log.h"
 
 namespace game {
@@ -20,7 +21,7 @@ bool ParseDigits(std::string_view text, T& out) {
   if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     return false;
   }
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+  auto [end, error] = engine::FromChars(text.data(), text.data() + text.size(), out);
   return error == std::errc() && end == text.data() + text.size();
 }
 

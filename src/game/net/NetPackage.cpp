@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/Charconv.h"
 #include "platform/core/Log.h"
 
 namespace game {
@@ -17,7 +18,7 @@ std::optional<T> ParseWhole(std::string_view text) {
   // from_chars takes no leading "+", but the invariant forms allow one.
   if (text.front() == '+' && text.size() > 1 && text[1] != '-') text.remove_prefix(1);
   T value{};
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  auto [ptr, ec] = engine::FromChars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
   return value;
 }

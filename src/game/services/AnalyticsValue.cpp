@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/core/Charconv.h"
+
 namespace game {
 
 namespace {
@@ -11,7 +13,7 @@ std::string ShortestText(F v) {
   if (std::isnan(v)) return "NaN";
   if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
   char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof(buffer), v);
+  auto [end, ec] = engine::ToChars(buffer, buffer + sizeof(buffer), v);
   return std::string(buffer, end);
 }
 }  // namespace

@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "game/services/RemoteConfig.h"
+#include "platform/core/Charconv.h"
 #include "platform/core/Log.h"
 #include "platform/sdk/AnalyticsEventFile.h"
 #include "platform/sdk/RemoteConfigAnalyticsSink.h"
@@ -30,7 +31,7 @@ T ParseNumber(std::string_view key, const std::string& text, T defaultValue) {
   while (begin < end && std::isspace(static_cast<unsigned char>(*begin))) ++begin;
   while (end > begin && std::isspace(static_cast<unsigned char>(end[-1]))) --end;
   if (begin < end && *begin == '+') ++begin;
-  auto [ptr, ec] = std::from_chars(begin, end, value);
+  auto [ptr, ec] = engine::FromChars(begin, end, value);
   if (ec != std::errc() || ptr != end || begin == end) {
     engine::Log::Errorf("remote config: value of \"{}\" is not a number: \"{}\"", key, text);
     return defaultValue;

@@ -7,6 +7,7 @@
 #include "game/core/EventID.h"
 #include "game/ui/PackageComNamePair.h"
 #include "game/ui/UIManager.h"
+#include "platform/core/Charconv.h"
 #include "platform/core/Log.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Transition.h"
@@ -29,7 +30,7 @@ float MaskAlphaOf(const std::string& data) {
   const char* begin = data.data();
   const char* end = begin + data.size();
   while (begin < end && *begin == ' ') ++begin;
-  const auto [ptr, ec] = std::from_chars(begin, end, value);
+  const auto [ptr, ec] = engine::FromChars(begin, end, value);
   if (ec != std::errc() || ptr == begin || !std::isfinite(value)) return 0.0f;
   return value > 0.001f ? value : 0.0f;
 }

@@ -2,8 +2,10 @@
 // Runs the frame loop in a desktop window (SDL2 with an OpenGL 3.3 core context): the OpenGL
 // renderer draws every frame, the window's focus and minimise events become focus and pause
 // notifications, closing the window quits. Without a display or without OpenGL 3.3, Run() logs one
-// line and returns false, and the caller runs headless.
+// line and returns false, and the caller runs headless. In the page (the web build) the window is
+// the canvas with a WebGL 2 context, the browser calls the frames, and a hidden tab pauses.
 #include <functional>
+#include <memory>
 #include <string>
 
 union SDL_Event;
@@ -34,7 +36,8 @@ class WindowDriver {
   static bool DisplayAvailable();
 
   // Opens the window and runs frames until it is closed, a limit is reached or Application::Quit()
-  // is called. Returns false when no window could be opened (logged).
+  // is called. Returns false when no window could be opened (logged). In the page it does not return
+  // once the canvas is open: the browser calls the frames from then on.
   bool Run();
   int framesRun() const { return framesRun_; }
   // Frames handed to the display (swapped); the benchmark's frame count.
@@ -54,6 +57,11 @@ class WindowDriver {
   void HandleEvent(const SDL_Event& event);
   // Full screen and the frame overlay as the game last asked for them.
   void ApplyWindowControls();
+  // The run in three steps, so that the browser can call the frames: false when no window opens,
+  // false from Frame() after the run's last frame.
+  bool Open();
+  bool Frame();
+  void Close();
 
   WindowOptions options_;
   int framesRun_ = 0;
@@ -65,6 +73,8 @@ class WindowDriver {
   std::function<void(bool)> requestedShotDone_;
   void* window_ = nullptr;  // SDL_Window
   class GlRenderer* renderer_ = nullptr;
+  struct Loop;
+  std::unique_ptr<Loop> loop_;
 };
 
 }  // namespace engine

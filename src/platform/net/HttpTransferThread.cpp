@@ -1,11 +1,11 @@
+// The native transport: libcurl on a transfer thread.
 #include <curl/curl.h>
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <system_error>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "platform/net/HttpTransfer.h"
 
@@ -13,85 +13,56 @@ namespace engine {
 
 namespace {
 
-std::atomic<std::uint64_t> tempCounter{0};
-
 HttpTransfer& Of(void* userdata) { return *static_cast<HttpTransfer*>(userdata); }
 
 size_t OnHeader(char* data, size_t size, size_t count, void* userdata) {
-  HttpTransfer& transfer = Of(userdata);
   const size_t length = size * count;
-  if (!transfer.reader.OnHeaderLine(std::string_view(data, length))) return 0;
-  if (auto declared = transfer.reader.contentLength()) transfer.expected.store(*declared);
-  return length;
-}
-
-bool OpenTempFile(HttpTransfer& transfer) {
-  std::error_code ec;
-  std::filesystem::create_directories(transfer.downloadPath.parent_path(), ec);
-  transfer.tempPath = transfer.downloadPath;
-  transfer.tempPath += fmt::format(".download-{}-{}", getpid(), tempCounter.fetch_add(1));
-  transfer.file = std::fopen(transfer.tempPath.c_str(), "wb");
-  if (!transfer.file) {
-    transfer.fileError = fmt::format("cannot write {}: {}", transfer.tempPath.string(), std::strerror(errno));
-    return false;
-  }
-  return true;
+  return ReadHeaderLine(Of(userdata), std::string_view(data, length)) ? length : 0;
 }
 
 size_t OnBody(char* data, size_t size, size_t count, void* userdata) {
-  HttpTransfer& transfer = Of(userdata);
   const size_t length = size * count;
-  if (!transfer.reader.OnBody(std::string_view(data, length))) return 0;
-  transfer.received.store(transfer.reader.bodyBytes());
-  if (!transfer.downloadPath.empty() && length > 0) {
-    // An error answer's body is not worth a file; a success body goes to the temporary file.
-    if (transfer.reader.statusCode() >= 400) return length;
-    if (!transfer.file && !OpenTempFile(transfer)) return 0;
-    if (std::fwrite(data, 1, length, transfer.file) != length) {
-      transfer.fileError =
-          fmt::format("cannot write {}: {}", transfer.tempPath.string(), std::strerror(errno));
-      return 0;
-    }
-  }
-  return length;
+  return ReadBody(Of(userdata), std::string_view(data, length)) ? length : 0;
 }
 
 int OnProgress(void* userdata, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return Of(userdata).abortRequested.load() ? 1 : 0;
 }
 
-// Closes the temporary file and moves it over the target; false (with fileError) when that fails.
-bool CommitFile(HttpTransfer& transfer) {
-  if (!transfer.file) return true;  // no body: the old file stays
-  bool ok = std::fflush(transfer.file) == 0 && fsync(fileno(transfer.file)) == 0;
-  ok = std::fclose(transfer.file) == 0 && ok;
-  transfer.file = nullptr;
-  std::error_code ec;
-  if (ok) std::filesystem::rename(transfer.tempPath, transfer.downloadPath, ec);
-  if (!ok || ec) {
-    transfer.fileError = fmt::format("cannot write {}: {}", transfer.downloadPath.string(),
-                                     ec ? ec.message() : std::strerror(errno));
-    return false;
-  }
-  transfer.tempPath.clear();
-  return true;
-}
+// libcurl's multi handle on one thread of its own, woken by curl_multi_wakeup.
+class HttpTransferThread {
+ public:
+  static HttpTransferThread& Instance();
+  ~HttpTransferThread();
 
-void DropTempFile(HttpTransfer& transfer) {
-  if (transfer.file) {
-    std::fclose(transfer.file);
-    transfer.file = nullptr;
-  }
-  if (!transfer.tempPath.empty()) {
-    std::error_code ec;
-    std::filesystem::remove(transfer.tempPath, ec);
-    transfer.tempPath.clear();
-  }
-}
+  // Queues the transfer and wakes the thread (started on first use).
+  void Start(std::shared_ptr<HttpTransfer> transfer);
+  // After setting a transfer's abortRequested.
+  void Wake();
 
-bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+ private:
+  HttpTransferThread() = default;
+  void Run();
+  void Begin(const std::shared_ptr<HttpTransfer>& transfer);
+  void Finish(HttpTransfer& transfer, int curlCode);
+  void Release(HttpTransfer& transfer);
+
+  std::mutex mutex_;
+  std::vector<std::shared_ptr<HttpTransfer>> queued_;
+  bool stop_ = false;
+  void* multi_ = nullptr;
+  std::thread thread_;
+  // The thread's own: transfers in the multi handle.
+  std::vector<std::shared_ptr<HttpTransfer>> active_;
+};
 
 }  // namespace
+
+void HttpTransport::Start(std::shared_ptr<HttpTransfer> transfer) {
+  HttpTransferThread::Instance().Start(std::move(transfer));
+}
+
+void HttpTransport::Wake() { HttpTransferThread::Instance().Wake(); }
 
 HttpTransferThread& HttpTransferThread::Instance() {
   // libcurl's TLS library registers its own clean-up at exit when it starts; starting it before the
@@ -169,16 +140,7 @@ void HttpTransferThread::Run() {
 
 void HttpTransferThread::Begin(const std::shared_ptr<HttpTransfer>& transfer) {
   HttpTransfer& t = *transfer;
-  t.reader = HttpResponseReader(t.settings.maxResponseBytes, t.downloadPath.empty());
-  for (const auto& header : t.requestHeaders) {
-    if (HasLineBreak(header.name) || HasLineBreak(header.value) || header.name.empty() ||
-        header.name.find(':') != std::string::npos) {
-      t.result = WebRequest::Result::ConnectionError;
-      t.error = fmt::format("refused request header \"{}\"", header.name);
-      t.finished.store(true);
-      return;
-    }
-  }
+  if (!BeginTransfer(t)) return;
   CURL* easy = curl_easy_init();
   if (!easy) {
     t.result = WebRequest::Result::ConnectionError;
@@ -223,8 +185,8 @@ void HttpTransferThread::Begin(const std::shared_ptr<HttpTransfer>& transfer) {
     curl_easy_setopt(easy, CURLOPT_POST, 1L);
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
     curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t.body.data());
-    if (!t.contentType.empty() && !HasLineBreak(t.contentType))
-      t.headerList = curl_slist_append(t.headerList, ("Content-Type: " + t.contentType).c_str());
+    if (auto type = PostContentType(t))
+      t.headerList = curl_slist_append(t.headerList, ("Content-Type: " + *type).c_str());
   }
   for (const auto& header : t.requestHeaders) {
     const std::string line =
@@ -241,38 +203,14 @@ void HttpTransferThread::Begin(const std::shared_ptr<HttpTransfer>& transfer) {
 
 void HttpTransferThread::Finish(HttpTransfer& t, int curlCode) {
   const auto code = static_cast<CURLcode>(curlCode);
-  const int status = t.reader.statusCode();
-  if (!t.reader.failure().empty()) {
-    t.result = WebRequest::Result::DataProcessingError;
-    t.error = t.reader.failure();
-  } else if (!t.fileError.empty()) {
-    t.result = WebRequest::Result::DataProcessingError;
-    t.error = t.fileError;
-  } else if (t.abortRequested.load()) {
-    t.result = WebRequest::Result::Aborted;
-    t.error = "aborted";
-  } else if (code == CURLE_FILESIZE_EXCEEDED) {
-    t.result = WebRequest::Result::DataProcessingError;
-    t.error = fmt::format("response larger than {} bytes", t.settings.maxResponseBytes);
-  } else if (code != CURLE_OK) {
-    t.result = WebRequest::Result::ConnectionError;
+  std::string transportError;
+  if (code != CURLE_OK) {
     const std::string detail(t.errorBuffer.data());
-    t.error =
+    transportError =
         detail.empty() ? curl_easy_strerror(code) : fmt::format("{}: {}", curl_easy_strerror(code), detail);
-  } else if (status >= 400 || status == 0) {
-    t.result = status == 0 ? WebRequest::Result::ConnectionError : WebRequest::Result::ProtocolError;
-    t.error = status == 0                 ? std::string("no status line in the answer")
-              : t.reader.reason().empty() ? fmt::format("HTTP {}", status)
-                                          : fmt::format("HTTP {} {}", status, t.reader.reason());
-  } else if (!t.downloadPath.empty() && !CommitFile(t)) {
-    t.result = WebRequest::Result::DataProcessingError;
-    t.error = t.fileError;
-  } else {
-    t.result = WebRequest::Result::Success;
   }
-  DropTempFile(t);
   Release(t);
-  t.finished.store(true);
+  SettleTransfer(t, transportError, code == CURLE_FILESIZE_EXCEEDED);
 }
 
 void HttpTransferThread::Release(HttpTransfer& t) {

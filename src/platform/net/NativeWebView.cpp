@@ -3,7 +3,9 @@
 #include <utility>
 
 #include "platform/core/Log.h"
+#ifndef __EMSCRIPTEN__
 #include "platform/net/WebViewProcess.h"
+#endif
 #include "platform/sdk/LinkOpener.h"
 
 namespace engine {
@@ -55,11 +57,15 @@ std::unique_ptr<NativeWebView> NativeWebView::CreateBrowserView(WebViewCallbacks
 std::unique_ptr<NativeWebView> NativeWebView::Create(const WebViewOptions& options,
                                                      WebViewCallbacks callbacks) {
   if (TheFactory()) return TheFactory()(options, std::move(callbacks));
+#ifdef __EMSCRIPTEN__
+  Log::Info("web view: pages open in a new tab of the browser");
+#else
   if (auto helper = WebViewProcess::Start(options, callbacks)) {
     Log::Info("web view: pages show in the embedded view (roadbrawl-webview)");
     return helper;
   }
   Log::Info("web view: no embedded view here; pages open in the system browser");
+#endif
   return CreateBrowserView(std::move(callbacks));
 }
 

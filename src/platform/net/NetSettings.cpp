@@ -1,6 +1,8 @@
 #include "platform/net/NetSettings.h"
 
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#endif
 
 #include "platform/core/Log.h"
 #include "platform/res/Files.h"
@@ -27,6 +29,7 @@ State& S() {
   return state;
 }
 
+#ifndef __EMSCRIPTEN__
 constexpr std::size_t kMaxCaFileBytes = 4 * 1024 * 1024;
 
 std::string SystemBundlePath() {
@@ -39,6 +42,7 @@ std::string ReadText(const std::filesystem::path& path) {
   auto bytes = files::ReadAll(path);
   return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
+#endif
 
 }  // namespace
 
@@ -48,6 +52,11 @@ void Net::Configure(const NetSettings& settings) {
   if (s.settings.userAgent.empty()) s.settings.userAgent = "Roadbrawl/" ROADBRAWL_VERSION;
   s.trustBundle.reset();
   if (settings.extraCaFile.empty()) return;
+#ifdef __EMSCRIPTEN__
+  // The page's requests are the browser's, checked against the browser's own trust store.
+  Log::Infof("net: the extra certificate file {} does not apply in the browser, which trusts its own store",
+             settings.extraCaFile.string());
+#else
   std::error_code ec;
   const auto size = std::filesystem::file_size(settings.extraCaFile, ec);
   if (ec || size > kMaxCaFileBytes) {
@@ -66,6 +75,7 @@ void Net::Configure(const NetSettings& settings) {
   bundle += extra;
   s.trustBundle = std::make_shared<const std::string>(std::move(bundle));
   Log::Infof("net: trusting the certificates of {} besides the system store", settings.extraCaFile.string());
+#endif
 }
 
 const NetSettings& Net::Settings() { return S().settings; }

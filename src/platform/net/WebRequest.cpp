@@ -71,7 +71,7 @@ WebRequest::WebRequest(Method method, std::string url)
 WebRequest::~WebRequest() {
   if (sent_ && transfer_ && !transfer_->finished.load()) {
     transfer_->abortRequested.store(true);
-    HttpTransferThread::Instance().Wake();
+    HttpTransport::Wake();
   }
 }
 
@@ -136,7 +136,7 @@ void WebRequest::Send() {
   }
   transfer_->settings = Net::Settings();
   transfer_->trustBundle = Net::TrustBundle();
-  HttpTransferThread::Instance().Start(transfer_);
+  HttpTransport::Start(transfer_);
 }
 
 void WebRequest::Abort() {
@@ -149,7 +149,7 @@ void WebRequest::Abort() {
     return;
   }
   transfer_->abortRequested.store(true);
-  HttpTransferThread::Instance().Wake();
+  HttpTransport::Wake();
 }
 
 void WebRequest::Fail(Result result, std::string error) {

@@ -1,8 +1,8 @@
 #pragma once
 // One HTTP request, performed in the background by the process's transfer thread (libcurl's multi
-// interface). The game sees its state change only at the start of a frame (the input phase), never
-// in the frame that sent it, so a request completes at least one frame after Send and every reader
-// in a frame sees the same state.
+// interface; in the page, by the browser's fetch). The game sees its state change only at the start of a
+// frame (the input phase), never in the frame that sent it, so a request completes at least one frame after
+// Send and every reader in a frame sees the same state.
 //
 //   auto request = engine::WebRequest::Get("https://example.org/cfg.json");
 //   request->SetTimeout(10);

@@ -20,6 +20,7 @@
 #include <variant>
 
 #include "platform/core/Log.h"
+#include "platform/prefs/StorageSync.h"
 
 namespace engine {
 namespace {
@@ -465,7 +466,11 @@ struct PreferenceStore::Impl {
     // A journal that filled the disk gets its room back once it is checkpointed (the next commit
     // starts it over from the beginning), so a store that is failing checkpoints first.
     if (failing) Checkpoint();
-    if (Commit()) Checkpoint();
+    if (Commit()) {
+      Checkpoint();
+      // In the page the safe point goes on to the browser's storage.
+      SyncStorage();
+    }
   }
 
   bool Checkpoint() {
@@ -588,6 +593,7 @@ void PreferenceStore::Close() {
     Log::Errorf("PreferenceStore: {} value(s) could not be saved to {} and are lost", m.changes.size(),
                 m.path.string());
   m.CloseDb();
+  SyncStorage();
   m.cache.clear();
   m.ResetState();
   m.open = false;

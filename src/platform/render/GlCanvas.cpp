@@ -1,11 +1,10 @@
 #include "platform/render/GlCanvas.h"
 
-#include <epoxy/gl.h>
-
 #include <cmath>
 #include <cstddef>
 
 #include "platform/core/Utf8.h"
+#include "platform/render/GlApi.h"
 
 namespace engine {
 

@@ -1,15 +1,14 @@
 #include "platform/render/GlProgram.h"
 
-#include <epoxy/gl.h>
-
 #include "platform/core/Log.h"
+#include "platform/render/GlApi.h"
 #include "platform/render/ShaderSource.h"
 
 namespace engine {
 namespace {
 
-constexpr const char* kFallbackVertex = R"(#version 330 core
-layout(location = 0) in vec3 a_position;
+// Composed after the build's #version line.
+constexpr const char* kFallbackVertex = R"(layout(location = 0) in vec3 a_position;
 layout(location = 2) in vec4 a_modelRow0;
 layout(location = 3) in vec4 a_modelRow1;
 layout(location = 4) in vec4 a_modelRow2;
@@ -19,7 +18,7 @@ void main() {
   gl_Position = u_viewProjection * vec4(dot(a_modelRow0, p), dot(a_modelRow1, p), dot(a_modelRow2, p), 1.0);
 }
 )";
-constexpr const char* kFallbackFragment = R"(#version 330 core
+constexpr const char* kFallbackFragment = R"(precision mediump float;
 layout(location = 0) out vec4 fragColor;
 void main() { fragColor = vec4(1.0, 0.0, 1.0, 1.0); }
 )";
@@ -55,8 +54,8 @@ bool GlProgram::Load(const std::string& vertexFile, const std::string& fragmentF
   name_ = vertexFile + "+" + fragmentFile;
   for (const auto& d : defines) name_ += " " + d;
   const auto reader = ContentShaderReader();
-  const ComposedShader vs = ComposeShader(vertexFile, ShaderDialect::Glsl330, defines, reader);
-  const ComposedShader fs = ComposeShader(fragmentFile, ShaderDialect::Glsl330, defines, reader);
+  const ComposedShader vs = ComposeShader(vertexFile, kBuildShaderDialect, defines, reader);
+  const ComposedShader fs = ComposeShader(fragmentFile, kBuildShaderDialect, defines, reader);
   for (const ComposedShader* s : {&vs, &fs})
     if (s->source.empty()) {
       Log::Errorf("{}; drawing with the fallback material", s->error);
@@ -67,7 +66,8 @@ bool GlProgram::Load(const std::string& vertexFile, const std::string& fragmentF
 
 bool GlProgram::LoadFallback() {
   name_ = "fallback";
-  return Link(kFallbackVertex, kFallbackFragment, "fallback.vert", "fallback.frag");
+  const std::string version = ShaderVersionLine(kBuildShaderDialect);
+  return Link(version + kFallbackVertex, version + kFallbackFragment, "fallback.vert", "fallback.frag");
 }
 
 bool GlProgram::Link(const std::string& vertexSource, const std::string& fragmentSource,

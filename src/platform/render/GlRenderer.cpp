@@ -1,7 +1,5 @@
 #include "platform/render/GlRenderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -13,6 +11,7 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/FlatMesh.h"
+#include "platform/render/GlApi.h"
 #include "platform/render/GlCanvas.h"
 #include "platform/render/GraphicsQuality.h"
 #include "platform/render/PngWriter.h"

@@ -49,13 +49,17 @@ bool Expand(const std::string& name, const ShaderFileReader& readFile, std::set<
 
 }  // namespace
 
+const char* ShaderVersionLine(ShaderDialect dialect) {
+  return dialect == ShaderDialect::Es300 ? "#version 300 es\n" : "#version 330 core\n";
+}
+
 ComposedShader ComposeShader(const std::string& name, ShaderDialect dialect,
                              const std::vector<std::string>& defines, const ShaderFileReader& readFile) {
   ComposedShader result;
   std::string body;
   std::set<std::string> included;
   if (!Expand(name, readFile, included, body, result.error, 0)) return result;
-  result.source = dialect == ShaderDialect::Es300 ? "#version 300 es\n" : "#version 330 core\n";
+  result.source = ShaderVersionLine(dialect);
   for (const std::string& d : defines) result.source += "#define " + d + "\n";
   result.source += body;
   return result;

@@ -11,6 +11,14 @@
 namespace engine {
 
 enum class ShaderDialect { Glsl330, Es300 };
+// What this build's OpenGL compiles: ES 3.00 in the page (WebGL 2), 3.30 core on the desktop.
+#ifdef __EMSCRIPTEN__
+inline constexpr ShaderDialect kBuildShaderDialect = ShaderDialect::Es300;
+#else
+inline constexpr ShaderDialect kBuildShaderDialect = ShaderDialect::Glsl330;
+#endif
+// The dialect's first line, "#version ...\n".
+const char* ShaderVersionLine(ShaderDialect dialect);
 
 struct ComposedShader {
   std::string source;  // empty on failure

@@ -4,12 +4,12 @@
 #include <array>
 #include <atomic>
 #include <cmath>
-#include <compare>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <numbers>
+#include <tuple>
 #include <utility>
 
 namespace engine {
@@ -160,7 +160,9 @@ struct ShapeKey {
   PrimitiveShape shape;
   std::array<std::uint32_t, 5> bits;  // size x, y, z, radius, height as stored
   int segments;
-  auto operator<=>(const ShapeKey&) const = default;
+  bool operator<(const ShapeKey& o) const {
+    return std::tie(shape, bits, segments) < std::tie(o.shape, o.bits, o.segments);
+  }
 };
 
 std::uint32_t Bits(float v) {

@@ -1,5 +1,8 @@
 #include "platform/sdk/LinkOpener.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -7,10 +10,11 @@
 
 #include <thread>
 
+extern char** environ;
+#endif
+
 #include "platform/core/Log.h"
 #include "platform/net/WebRequest.h"
-
-extern char** environ;
 
 namespace engine {
 
@@ -21,6 +25,13 @@ LinkOpener::Handler& TheHandler() {
   return handler;
 }
 
+#ifdef __EMSCRIPTEN__
+// In the page the browser is at hand: a new tab, which gets no hold on the game's page.
+bool OpenInBrowser(const std::string& url) {
+  EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
+  return true;
+}
+#else
 bool OpenInBrowser(const std::string& url) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -38,6 +49,7 @@ bool OpenInBrowser(const std::string& url) {
   std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
   return true;
 }
+#endif
 
 }  // namespace
 

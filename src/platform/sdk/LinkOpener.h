@@ -1,7 +1,7 @@
 #pragma once
 // The platform's link opener: shows an address in the system's web browser (`xdg-open`, started
-// without a shell). Only http and https addresses are opened; anything else is logged and refused.
-// A handler set here takes the place of the browser: the headless run logs the address, tests
+// without a shell; in the page, a new tab). Only http and https addresses are opened; anything else is logged
+// and refused. A handler set here takes the place of the browser: the headless run logs the address, tests
 // collect it.
 #include <functional>
 #include <string>

@@ -15,6 +15,7 @@
 #include "game/services/RemoteConfig.h"
 #include "game/services/ScreenEvents.h"
 #include "game/vehicles/CarHost.h"
+#include "platform/core/Charconv.h"
 #include "platform/core/Log.h"
 
 namespace game {
@@ -137,7 +138,7 @@ float EndWindowSupport::PickMultiplier(float d, const std::vector<float>& mults)
 
 double EndWindowSupport::DecimalOf(float value) {
   char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  auto [end, ec] = engine::ToChars(buf, buf + sizeof buf, value);
   if (ec != std::errc()) return value;
   *end = '\0';
   return std::strtod(buf, nullptr);
@@ -153,7 +154,7 @@ int EndWindowSupport::MultipliedReward(float mult, int base) {
 
 std::string EndWindowSupport::MultText(float mult) {
   char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, mult);
+  auto [end, ec] = engine::ToChars(buf, buf + sizeof buf, mult);
   return ec == std::errc() ? std::string("x").append(buf, end) : std::string("x1");
 }
 

@@ -1,0 +1,12 @@
+#pragma once
+// The OpenGL entry points: desktop OpenGL 3.3 core through libepoxy, or OpenGL ES 3.0 (WebGL 2) in
+// the page. The renderer uses the calls both have; the one it needs that ES spells differently is
+// mapped here.
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+
+// ES selects draw buffers only as a list.
+inline void glDrawBuffer(GLenum buffer) { glDrawBuffers(1, &buffer); }
+#else
+#include <epoxy/gl.h>
+#endif
