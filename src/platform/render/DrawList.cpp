@@ -61,9 +61,10 @@ int DrawList::TextureSlot(const std::string& path) {
   return slot;
 }
 
-void DrawList::Build(const ViewSetup& view) {
+void DrawList::Build(const ViewSetup& view, const ShadowVolume* shadow) {
   opaqueItems_.clear();
   blendedItems_.clear();
+  shadowItems_.clear();
   scratch_.clear();
   scratchMesh_.clear();
   visible_ = culled_ = 0;
@@ -109,12 +110,19 @@ void DrawList::Build(const ViewSetup& view) {
                   (c.z * view.halfExtents.y - std::fabs(c.y)) * ly < -radius;
       }
     }
+    const Material& mat = r->material;
+    bool castsOnly = false;
     if (outside) {
       ++culled_;
-      continue;
+      if (!shadow || !r->castShadows || mat.effectiveBlend() != MaterialBlend::Opaque) continue;
+      const Vector3 l = shadow->lightView.MultiplyPoint3x4(center);
+      if (l.x + radius < shadow->min.x || l.x - radius > shadow->max.x || l.y + radius < shadow->min.y ||
+          l.y - radius > shadow->max.y || l.z + radius < shadow->min.z || l.z - radius > shadow->max.z)
+        continue;
+      castsOnly = true;
+    } else {
+      ++visible_;
     }
-    ++visible_;
-    const Material& mat = r->material;
     // Every size of a stretchable shape is drawn as its one unit mesh, stretched by the instance.
     const PrimitiveMesh* drawn = mesh;
     float stretch[4] = {1, 1, 1, 1};
@@ -140,7 +148,9 @@ void DrawList::Build(const ViewSetup& view) {
     scratchMesh_.push_back(drawn);
     const int tex = TextureSlot(mat.texture);
     const MaterialBlend blend = mat.effectiveBlend();
-    if (blend == MaterialBlend::Opaque)
+    if (castsOnly)
+      shadowItems_.push_back({ItemKey(false, true, 0, true, drawn->shapeId()), c.z, source});
+    else if (blend == MaterialBlend::Opaque)
       opaqueItems_.push_back({ItemKey(false, mat.lit, tex, r->castShadows, drawn->shapeId()), c.z, source});
     else
       blendedItems_.push_back(
@@ -153,11 +163,16 @@ void DrawList::Build(const ViewSetup& view) {
   std::sort(blendedItems_.begin(), blendedItems_.end(), [](const Item& a, const Item& b) {
     return a.depth != b.depth ? a.depth > b.depth : a.source < b.source;
   });
+  std::sort(shadowItems_.begin(), shadowItems_.end(), [](const Item& a, const Item& b) {
+    return a.key != b.key ? a.key < b.key : a.source < b.source;
+  });
   instances_.clear();
   opaque_.clear();
   blended_.clear();
+  shadowOnly_.clear();
   Group(opaqueItems_, opaque_);
   Group(blendedItems_, blended_);
+  Group(shadowItems_, shadowOnly_);
   // Within one program and texture the order of meshes is free: nearest batch first.
   std::stable_sort(opaque_.begin(), opaque_.end(), [](const MeshBatch& a, const MeshBatch& b) {
     if (a.lit != b.lit) return a.lit;

@@ -56,16 +56,26 @@ struct ViewSetup {
   static ViewSetup FromCamera(const Camera& camera);
 };
 
+// The box the sun's shadow map covers, in the light's view space (z along the sunlight): a mesh
+// outside the camera's view but inside this box still casts its shadow into the picture.
+struct ShadowVolume {
+  Matrix4x4 lightView;
+  Vector3 min, max;
+};
+
 // The bending the vertex shaders apply (curve.glsl), for bounds and tests.
 Vector3 BendWorldPoint(const Vector3& p, const Vector3& curve, float originZ);
 
 class DrawList {
  public:
-  void Build(const ViewSetup& view);
+  // With a shadow volume, opaque shadow casters the view culls but the volume holds are kept too,
+  // in shadowOnlyBatches().
+  void Build(const ViewSetup& view, const ShadowVolume* shadow = nullptr);
 
   const std::vector<MeshInstance>& instances() const { return instances_; }
   const std::vector<MeshBatch>& opaqueBatches() const { return opaque_; }
   const std::vector<MeshBatch>& blendedBatches() const { return blended_; }
+  const std::vector<MeshBatch>& shadowOnlyBatches() const { return shadowOnly_; }
   const std::string& texturePath(int slot) const { return texturePaths_[slot]; }
   int visibleCount() const { return visible_; }
   int culledCount() const { return culled_; }
@@ -79,10 +89,10 @@ class DrawList {
   int TextureSlot(const std::string& path);
   void Group(std::vector<Item>& items, std::vector<MeshBatch>& out);
 
-  std::vector<Item> opaqueItems_, blendedItems_;
+  std::vector<Item> opaqueItems_, blendedItems_, shadowItems_;
   std::vector<MeshInstance> scratch_, instances_;
   std::vector<const PrimitiveMesh*> scratchMesh_;
-  std::vector<MeshBatch> opaque_, blended_;
+  std::vector<MeshBatch> opaque_, blended_, shadowOnly_;
   std::vector<std::string> texturePaths_{std::string()};
   std::unordered_map<std::string, int> textureSlots_;
   int visible_ = 0, culled_ = 0;

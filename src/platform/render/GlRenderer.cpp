@@ -329,6 +329,8 @@ void GlRenderer::CollectUnusedTargets() {
   }
 }
 
+int GlRenderer::shadowMapSize() const { return software_ ? kSoftwareShadowMapSize : kShadowMapSize; }
+
 void GlRenderer::EnsureShadowMap(int size) {
   if (shadowSize_ == size) return;
   if (!shadowTexture_) glGenTextures(1, &shadowTexture_);
@@ -438,8 +440,13 @@ void GlRenderer::DrawCamera(Camera& camera) {
       std::max(1, std::min(targetHeight - vy, static_cast<int>(std::lround(r.height * targetHeight))));
 
   const ViewSetup view = ViewSetup::FromCamera(camera);
+  // The sun's shadow map, for the cameras that draw the race on the screen.
+  ShadowFit shadowFit;
+  const bool shadows = GraphicsQuality::shadows() && !camera.targetTexture &&
+                       surfaces_[kSurfaceLit | kSurfaceShadowed]->program.valid() && shadowProgram_.valid() &&
+                       FitShadow(view, camera, shadowFit);
   const auto building = Clock::now();
-  drawList_.Build(view);
+  drawList_.Build(view, shadows ? &shadowFit.volume : nullptr);
   stats_.buildMilliseconds += Milliseconds(building);
   stats_.meshesDrawn += drawList_.visibleCount();
   stats_.meshesCulled += drawList_.culledCount();
@@ -458,11 +465,8 @@ void GlRenderer::DrawCamera(Camera& camera) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)),
                instances.empty() ? nullptr : instances.data(), GL_STREAM_DRAW);
 
-  // The sun's shadow map, for the cameras that draw the race on the screen.
-  Matrix4x4 shadowMatrix = Matrix4x4::identity;
-  const bool shadows = GraphicsQuality::shadows() && !camera.targetTexture &&
-                       surfaces_[kSurfaceLit | kSurfaceShadowed]->program.valid() && shadowProgram_.valid() &&
-                       DrawShadowMap(view, camera, shadowMatrix);
+  if (shadows) DrawShadowMap(view, shadowFit);
+  const Matrix4x4& shadowMatrix = shadows ? shadowFit.shadowMatrix : Matrix4x4::identity;
 
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(vx, vy, vw, vh);
@@ -498,7 +502,7 @@ void GlRenderer::DrawCamera(Camera& camera) {
   stats_.threadCpuMilliseconds += ThreadCpuMilliseconds() - startedCpu;
 }
 
-bool GlRenderer::DrawShadowMap(const ViewSetup& view, const Camera& camera, Matrix4x4& shadowMatrix) {
+bool GlRenderer::FitShadow(const ViewSetup& view, const Camera& camera, ShadowFit& fit) const {
   const Transform* t = camera.transform();
   if (!t) return false;
   // The slice of the view from the near plane to the shadow distance, as a sphere, seen along the
@@ -514,23 +518,28 @@ bool GlRenderer::DrawShadowMap(const ViewSetup& view, const Camera& camera, Matr
   const Vector3 sun = RenderSettings::sunDirection();
   const Quaternion lightRotation =
       Quaternion::LookRotation(sun, std::fabs(sun.y) > 0.99f ? Vector3::forward : Vector3::up);
-  Matrix4x4 lightView = Matrix4x4::TRS(Vector3::zero, lightRotation, Vector3::one).inverse();
+  fit.volume.lightView = Matrix4x4::TRS(Vector3::zero, lightRotation, Vector3::one).inverse();
   // Snap the centre to whole shadow-map texels, so the shadows do not crawl as the camera moves.
-  const float texel = 2.0f * radius / static_cast<float>(kShadowMapSize);
-  Vector3 c = lightView.MultiplyPoint3x4(center);
+  const float texel = 2.0f * radius / static_cast<float>(shadowMapSize());
+  Vector3 c = fit.volume.lightView.MultiplyPoint3x4(center);
   c.x = std::floor(c.x / texel) * texel;
   c.y = std::floor(c.y / texel) * texel;
   const float back = 80.0f;
-  const Matrix4x4 lightProjection =
-      Orthographic(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius - back, c.z + radius);
-  const Matrix4x4 lightViewProjection = lightProjection * lightView;
+  fit.volume.min = {c.x - radius, c.y - radius, c.z - radius - back};
+  fit.volume.max = {c.x + radius, c.y + radius, c.z + radius};
+  const Vector3& lo = fit.volume.min;
+  const Vector3& hi = fit.volume.max;
+  fit.lightViewProjection = Orthographic(lo.x, hi.x, lo.y, hi.y, lo.z, hi.z) * fit.volume.lightView;
   Matrix4x4 bias = Matrix4x4::Zero();
   bias.m[0][0] = bias.m[1][1] = bias.m[2][2] = 0.5f;
   bias.m[0][3] = bias.m[1][3] = bias.m[2][3] = 0.5f;
   bias.m[3][3] = 1.0f;
-  shadowMatrix = bias * lightViewProjection;
+  fit.shadowMatrix = bias * fit.lightViewProjection;
+  return true;
+}
 
-  EnsureShadowMap(software_ ? kSoftwareShadowMapSize : kShadowMapSize);
+void GlRenderer::DrawShadowMap(const ViewSetup& view, const ShadowFit& fit) {
+  EnsureShadowMap(shadowMapSize());
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
   glViewport(0, 0, shadowSize_, shadowSize_);
   glDisable(GL_SCISSOR_TEST);
@@ -540,18 +549,16 @@ bool GlRenderer::DrawShadowMap(const ViewSetup& view, const Camera& camera, Matr
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
   glUseProgram(shadowProgram_.id());
-  UniformMatrix(shadowProgram_.Uniform("u_viewProjection"), lightViewProjection);
+  UniformMatrix(shadowProgram_.Uniform("u_viewProjection"), fit.lightViewProjection);
   Uniform3(shadowProgram_.Uniform("u_curve"), view.curve);
   if (int l = shadowProgram_.Uniform("u_curveOriginZ"); l >= 0) glUniform1f(l, view.curveOriginZ);
-  // The casters are the camera's own visible opaque meshes: those just outside the view are left
-  // out, which the fitted range keeps to the edges of the picture.
-  for (const MeshBatch& b : drawList_.opaqueBatches()) {
-    if (!b.castShadows) continue;
-    DrawInstances(b);
-  }
+  // The casters: the camera's visible opaque meshes, and those outside its view but inside the
+  // light's box (a building just off the picture still throws its shadow onto the road).
+  for (const auto* batches : {&drawList_.opaqueBatches(), &drawList_.shadowOnlyBatches()})
+    for (const MeshBatch& b : *batches)
+      if (b.castShadows) DrawInstances(b);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glEnable(GL_CULL_FACE);
-  return true;
 }
 
 void GlRenderer::DrawMeshBatches(const std::vector<MeshBatch>& batches, const ViewSetup& view,

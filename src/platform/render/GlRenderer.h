@@ -91,7 +91,15 @@ class GlRenderer final : public RenderBackend {
   void CollectUnusedTargets();
   void LoadPrograms();
   void EnsureShadowMap(int size);
-  bool DrawShadowMap(const ViewSetup& view, const Camera& camera, Matrix4x4& shadowMatrix);
+  // Where the sun's shadow map lies for this camera: its box, the light's view-projection and the
+  // matrix from the bent world to shadow-map texture space.
+  struct ShadowFit {
+    ShadowVolume volume;
+    Matrix4x4 lightViewProjection, shadowMatrix;
+  };
+  bool FitShadow(const ViewSetup& view, const Camera& camera, ShadowFit& fit) const;
+  void DrawShadowMap(const ViewSetup& view, const ShadowFit& fit);
+  int shadowMapSize() const;
   void DrawMeshBatches(const std::vector<MeshBatch>& batches, const ViewSetup& view,
                        const Matrix4x4& viewProjection, const Matrix4x4& shadowMatrix, bool shadows);
   void DrawSky(const Camera& camera, const Matrix4x4& projection);

@@ -249,4 +249,30 @@ TEST_F(SceneRenderTest, LowSettingStretchesAHalfSizeSceneOverALargeWindow) {
   EXPECT_GT(pairs(true), 100) << "the high setting draws every window pixel";
 }
 
+// A tower just outside the picture, towards the sun, still throws its shadow onto the road the
+// camera sees.
+TEST_F(SceneRenderTest, ACasterJustOffThePictureStillShadowsTheRoad) {
+  GraphicsQuality::Set(GraphicsQualityLevel::High);
+  RenderSettings::SetSunDirection(Vector3(1, -1, 0).normalized());  // light travelling towards +x
+  Mesh("Road", PrimitiveShape::Plane, {0, 0, 20}, {200, 0, 200}, Color(0.6f, 0.6f, 0.6f));
+  Camera* cam = MakeCamera({0, 12, 0}, {90, 0, 0});  // looking straight down
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->fieldOfView = 40;
+  // On the road 12 m below, the picture reaches about 5.8 m to each side: the tower stands at
+  // x = -12, well outside even with its bounding sphere, and its shadow reaches 10 m towards +x,
+  // into the left of the picture.
+  GameObject* tower = Mesh("Tower", PrimitiveShape::Box, {-12, 5, 0}, {1, 10, 1}, Color(0.6f, 0.6f, 0.6f));
+  ASSERT_LT(cam->WorldToScreenPoint({-11.5f, 10, 0}).x, 0.0f) << "the tower must lie outside the picture";
+  const Vector3 onShadow = cam->WorldToScreenPoint({-4, 0, 0});
+  const int x = static_cast<int>(onShadow.x), y = static_cast<int>(onShadow.y);
+  ASSERT_TRUE(x > 0 && x < kWidth && y > 0 && y < kHeight);
+  Frame();
+  const float shaded = Pixel(x, y).r;
+  tower->SetActive(false);
+  Frame();
+  const float lit = Pixel(x, y).r;
+  EXPECT_EQ(renderer->frameStats().meshesDrawn, 1) << "only the road is in the picture";
+  EXPECT_LT(shaded, lit * 0.85f) << "the road under the tower's shadow is darker";
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Quaternion.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
@@ -145,6 +146,29 @@ TEST_F(DrawListTest, OpaqueSurfacesComeNearestFirstWithinTheirProgram) {
   EXPECT_FLOAT_EQ(red(batches[1].firstInstance), 0.1f);
   EXPECT_FLOAT_EQ(red(batches[1].firstInstance + 1), 0.2f);
   EXPECT_FLOAT_EQ(red(batches[1].firstInstance + 2), 0.3f);
+}
+
+TEST_F(DrawListTest, CastersOutsideTheViewButInsideTheShadowVolumeAreKeptForTheShadowOnly) {
+  // A light looking straight down: its box spans x and z in -20..20 and every height.
+  ShadowVolume volume;
+  volume.lightView =
+      Matrix4x4::TRS(Vector3::zero, Quaternion::LookRotation(Vector3::down, Vector3::forward), Vector3::one)
+          .inverse();
+  volume.min = {-20, -20, -1000};
+  volume.max = {20, 20, 1000};
+  Mesh({0, 0, 10});                                              // seen
+  Mesh({0, 0, -10});                                             // behind the camera, inside the box: casts
+  Mesh({0, 0, -40});                                             // behind, outside the box
+  Mesh({0, 0, -12})->castShadows = false;                        // casts nothing
+  Mesh({0, 0, -14}, PrimitiveShape::Box, Color(1, 1, 1, 0.5f));  // see-through: casts nothing
+  list.Build(ViewSetup::FromCamera(*camera), &volume);
+  EXPECT_EQ(list.visibleCount(), 1);
+  ASSERT_EQ(list.shadowOnlyBatches().size(), 1u);
+  EXPECT_EQ(list.shadowOnlyBatches()[0].instanceCount, 1);
+  EXPECT_FLOAT_EQ(list.instances()[list.shadowOnlyBatches()[0].firstInstance].row2[3], -10);
+  // Without a volume (no shadows) nothing outside the view is kept.
+  Build();
+  EXPECT_TRUE(list.shadowOnlyBatches().empty());
 }
 
 TEST_F(DrawListTest, LayersTheCameraDoesNotSeeAreLeftOut) {
