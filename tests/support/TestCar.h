@@ -24,6 +24,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/res/Resources.h"
+#include "support/CarTestAccess.h"
 
 namespace testcar {
 
@@ -149,11 +150,11 @@ template <class C = game::Car>
 C* MakeTestCar(TestCarRows& rows, const TestCarOptions& options = {}) {
   engine::GameObject* root = MakeTestCarObject(options);
   C* car = root->AddComponent<C>();
-  car->cfg = &rows.cfg;
-  car->initLevel = 1;
+  car->SetCfg(&rows.cfg);
+  game::CarTestAccess::initLevel(*car) = 1;
   car->SetAttributeRow(&rows.attribute);
-  car->gaiLiangAttribute = rows.useRemould ? &rows.remould : nullptr;
-  if (options.robot) car->robotTruck = MakeTestRobotBody()->transform();
+  game::CarTestAccess::gaiLiangAttribute(*car) = rows.useRemould ? &rows.remould : nullptr;
+  if (options.robot) game::CarTestAccess::robotTruck(*car) = MakeTestRobotBody()->transform();
   if (options.init) car->Init();
   return car;
 }

@@ -60,7 +60,7 @@ struct GunCone {
 
 GunCone WidestGun(const Car& car) {
   GunCone cone;
-  for (const auto& [id, weapons] : car.carWeapons)
+  for (const auto& [id, weapons] : car.carWeapons())
     for (const engine::Handle<Weapon>& handle : weapons) {
       const Weapon* weapon = handle.Get();
       if (!weapon || weapon->cfg.type() != WeaponType::Ranged) continue;
@@ -140,7 +140,7 @@ void Autopilot::TrackRace(float frameTime) {
     record_.tryOut = MainScene::Instance->tryOutCarId != 0;
   }
   if (host) lastRank_ = host->rank();
-  const bool robot = host && host->isRobot;
+  const bool robot = host && host->isRobot();
   const bool alive = host && !host->IsDead();
   if (robot && !hostWasRobot_) ++record_.robots;
   if (!alive && hostWasAlive_) record_.deaths.push_back(lastStats_.passUseTime);
@@ -316,11 +316,11 @@ void Autopilot::GatherRoad(const LevelRuntime& runtime, const CarHost& host, flo
   const GunCone aim = WidestGun(host);
   for (const engine::Handle<Car>& handle : runtime.cars) {
     const Car* car = handle.Get();
-    if (!car || car->isHost || car->IsDead()) continue;
+    if (!car || car->isHost() || car->IsDead()) continue;
     const engine::Vector3 at = car->transform()->position();
     if (at.z < hostZ - LaneChooser::kAlongside || at.z > hostZ + LaneChooser::kRivalLookAhead) continue;
     RoadThing rival{RoadThing::Kind::Rival, at.x, at.z, LaneChooser::kCarHalfWidth};
-    rival.ram = host.isRobot || static_cast<float>(car->hp()) < kRamHpShare * ownHp;
+    rival.ram = host.isRobot() || static_cast<float>(car->hp()) < kRamHpShare * ownHp;
     const GunCone threat = WidestGun(*car);
     rival.threatTan = threat.halfTan;
     rival.threatRange = threat.range;

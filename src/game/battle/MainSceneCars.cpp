@@ -53,14 +53,14 @@ engine::Handle<CarHost> MainScene::CreateHost(const CarBean& cfg, bool fullLevel
   engine::GameObject* go = ResHelper::Instantiate(cfg.prefabPath(), runtime ? runtime->transform() : nullptr);
   if (!go) return {};
   auto* car = go->AddComponent<CarHost>();
-  car->cfg = &cfg;
-  car->isHost = true;
+  car->SetCfg(&cfg);
+  car->SetIsHost(true);
   if (runtime) runtime->AddCar(car);
   car->SetAttribute(fullLevel ? -1 : Archive::GetCarLevel(cfg.id()) + 1);
   car->SetGaiLiangAttribute(Archive::GetCarGaiLiangLevel(cfg.id()) + 1);
   car->Init();
-  car->defaultTireEffectName = defaultTireEffectName;
-  car->enableEffectZone = true;
+  car->SetDefaultTireEffectName(defaultTireEffectName);
+  car->SetEnableEffectZone(true);
   go->AddComponent<HostEngineSound>();
   return car;
 }
@@ -84,9 +84,9 @@ engine::Handle<Car> MainScene::CreateAICar(int cfgId, const engine::Vector3& pos
   if (!go) return {};
   auto* car = go->AddComponent<CarAI>();
   go->transform()->SetPosition(position);
-  car->cfg = cfg;
+  car->SetCfg(cfg);
   car->aiCfg = aiCfg;
-  car->joinRank = joinRank;
+  car->SetJoinRank(joinRank);
   ResHelper::Instantiate("Entities/Other/HpBar", go->transform());
   if (joinRank) ResHelper::Instantiate("Entities/Other/RankBar", go->transform());
 
@@ -108,7 +108,7 @@ bool MainScene::CheckNeedGenOtherAiCar() {
   const float mileage = runtime->statistics.hostMileage;
   if (mileage < TuningFloat(12) || mileage > 0.8f) return true;
   if (otherAiCarCount >= levelCfg->otherAINum()) return false;
-  if (!h->isRobot && h->rank() != 1) return true;
+  if (!h->isRobot() && h->rank() != 1) return true;
   const std::vector<int>& pool = levelCfg->aiCars();
   if (pool.empty()) return false;  // nothing to spawn from
 
@@ -122,7 +122,7 @@ bool MainScene::CheckNeedGenOtherAiCar() {
   car->waitDistanceOffset = static_cast<float>(engine::Random::Range(30, 100));
   car->Play();
   const engine::Vector3 v = h->velocity();
-  if (engine::Rigidbody* rb = car->rigbody.Get())
+  if (engine::Rigidbody* rb = car->rigbody())
     rb->SetVelocity({v.x, 0, v.z * engine::Random::Range(1.3f, 1.6f)});
   return true;
 }

@@ -51,7 +51,7 @@ void MainScene::OnHostDeadBefore() {
   LevelRuntime* runtime = LevelRuntime::Instance.Get();
   if (!h || !runtime) return;
   runtime->statistics.hostEnergyBeforeDead = h->energy();
-  runtime->statistics.lastHostIsRobot = h->isRobot;
+  runtime->statistics.lastHostIsRobot = h->isRobot();
 }
 
 void MainScene::OnHostDead(int /*evtId*/, const std::any& payload) {
@@ -116,7 +116,7 @@ void MainScene::Rebirth() {
   CarHost* h = host.Get();
   if (!h) return;
   h->transform()->SetPosition(FindRebirthPosition(stats.lastHostPos.z));
-  h->playAccelerate = true;
+  h->SetPlayAccelerate(true);
   h->SetEnergy(stats.hostEnergyBeforeDead);
   if (stats.lastHostIsRobot && stats.hostEnergyBeforeDead > kRobotRebirthEnergy) h->TransformToRobotDirect();
   UIManager::Singleton().SendWindowMessage("BattleWindow", 1, std::any());

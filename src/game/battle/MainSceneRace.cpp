@@ -50,7 +50,7 @@ CarHost* MainScene::LiveHost() const {
 
 void MainScene::StartDriving(CarHost& h) {
   PlayGame();
-  h.drive = true;
+  h.SetDrive(true);
   h.SetIdlingDrive(false);
   h.SetTargetX(h.transform()->position().x);
 }

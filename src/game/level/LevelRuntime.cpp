@@ -325,7 +325,7 @@ void LevelRuntime::UpdateRank() {
     int rank = 1;
     for (const engine::Handle<Car>& dh : snapshot) {
       const Car* d = dh.Get();
-      if (d && d != c && d->joinRank && d->transform()->position().z > z) ++rank;
+      if (d && d != c && d->joinRank() && d->transform()->position().z > z) ++rank;
     }
     c->SetRank(rank);
   }
@@ -334,11 +334,11 @@ void LevelRuntime::UpdateRank() {
 
 void LevelRuntime::UpdateHostCarData() {
   CarHost* h = host.Get();
-  if (!h || !h->cfg) {
+  if (!h || !h->cfg()) {
     engine::Log::Error("UpdateHostCarData: no host car with a car row");
     return;
   }
-  const CarBean& car = *h->cfg;
+  const CarBean& car = *h->cfg();
   statistics.hostId = h->id();
   statistics.hostLevel = h->GetCarLevel();
   const std::vector<int>& weaponIds = car.weaponIds();
@@ -406,7 +406,7 @@ void LevelRuntime::StopDrive() {
     } else if (isEnd) {
       car->DelayStopDrive(engine::Random::Range(20.0f, 30.0f), totalLength);
     } else {
-      car->drive = false;
+      car->SetDrive(false);
     }
   }
 }

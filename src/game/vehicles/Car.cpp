@@ -12,6 +12,7 @@
 #include "game/data/TableExtension.h"
 #include "game/level/LevelRuntime.h"
 #include "game/res/ResHelper.h"
+#include "game/vehicles/AnimatorIKHolder.h"
 #include "game/vehicles/CarWheels.h"
 #include "game/vehicles/RobotWheels.h"
 #include "game/weapons/WeaponMount.h"
@@ -48,13 +49,22 @@ engine::Transform* DirectChild(engine::Transform* parent, std::string_view name)
 Car::Car() = default;
 Car::~Car() = default;
 
+AnimatorIKHolder* Car::robotIkHolder() const { return robotIkHolder_.Get(); }
+
+std::vector<engine::FieldInfo> Car::ContentFields() {
+  using engine::Field;
+  return {Field("joinRank", &Car::joinRank_), Field("enableEffectZone", &Car::enableEffectZone),
+          Field("isShowCase", &Car::isShowCase_), Field("defaultTireEffectName", &Car::defaultTireEffectName),
+          Field("boxCastSize", &Car::boxCastSize)};
+}
+
 engine::Rigidbody* Car::body() {
-  if (!rigbody) rigbody = GetComponent<engine::Rigidbody>();
-  return rigbody.Get();
+  if (!rigbody_) rigbody_ = GetComponent<engine::Rigidbody>();
+  return rigbody_.Get();
 }
 
 engine::Vector3 Car::velocity() const {
-  engine::Rigidbody* rb = rigbody ? rigbody.Get() : GetComponent<engine::Rigidbody>();
+  engine::Rigidbody* rb = rigbody_ ? rigbody_.Get() : GetComponent<engine::Rigidbody>();
   return rb ? rb->velocity() : engine::Vector3{};
 }
 
@@ -63,18 +73,19 @@ void Car::SetVelocity(const engine::Vector3& v) {
 }
 
 float Car::maxRPM() const {
-  return _maxRPM + weaponAddRpm + (gaiLiangAttribute ? static_cast<float>(gaiLiangAttribute->speed()) : 0.0f);
+  return _maxRPM + weaponAddRpm_ +
+         (gaiLiangAttribute ? static_cast<float>(gaiLiangAttribute->speed()) : 0.0f);
 }
 float Car::accelerateMaxRPM() const {
-  return _accelerateMaxRPM + weaponAddRpm +
+  return _accelerateMaxRPM + weaponAddRpm_ +
          (gaiLiangAttribute ? static_cast<float>(gaiLiangAttribute->speed()) : 0.0f);
 }
 float Car::maxMotorTorque() const {
-  return _maxMotorTorque + weaponAddMotor +
+  return _maxMotorTorque + weaponAddMotor_ +
          (gaiLiangAttribute ? static_cast<float>(gaiLiangAttribute->acceleration()) : 0.0f);
 }
 float Car::accelerateMaxMotorTorque() const {
-  return _accelerateMaxMotorTorque + weaponAddMotor +
+  return _accelerateMaxMotorTorque + weaponAddMotor_ +
          (gaiLiangAttribute ? static_cast<float>(gaiLiangAttribute->acceleration()) : 0.0f);
 }
 
@@ -84,7 +95,7 @@ void Car::SetState(CarState value) {
 }
 
 IWheels* Car::wheels() const {
-  if (isRobot) return robotWheels.get();
+  if (isRobot_) return robotWheels.get();
   return carWheels.get();
 }
 
@@ -92,25 +103,25 @@ void Car::SetRank(int value) {
   const int old = _rank;
   _rank = value;
   onRank.Invoke();
-  if (old != value && isHost) EventDispatcher::Singleton().DispatchEvent(EventID::HostRankChange);
+  if (old != value && isHost_) EventDispatcher::Singleton().DispatchEvent(EventID::HostRankChange);
 }
 
 void Car::SetEnergy(float value) {
-  const float top = attribute ? static_cast<float>(attribute->transformEnergy()) : 0.0f;
+  const float top = attribute_ ? static_cast<float>(attribute_->transformEnergy()) : 0.0f;
   _energy = std::clamp(value, 0.0f, std::max(top, 0.0f));
-  if (isHost) EventDispatcher::Singleton().DispatchEvent(EventID::HostEnergyChange);
-  if (!isRobot && top > 0 && _energy >= top) TransformToRobot(true);
+  if (isHost_) EventDispatcher::Singleton().DispatchEvent(EventID::HostEnergyChange);
+  if (!isRobot_ && top > 0 && _energy >= top) TransformToRobot(true);
 }
 
 void Car::SetAttribute(int level) {
   initLevel = level;
-  if (!cfg || cfg->attribute().empty()) {
+  if (!cfg_ || cfg_->attribute().empty()) {
     engine::Log::Errorf("Car.SetAttribute: car {} has no attribute rows", id());
     return;
   }
-  const int count = static_cast<int>(cfg->attribute().size());
+  const int count = static_cast<int>(cfg_->attribute().size());
   if (level < 0) level = count;
-  const CarAttributeBean* row = TableExtension::GetCarAttribute(*cfg, std::clamp(level - 1, 0, count - 1));
+  const CarAttributeBean* row = TableExtension::GetCarAttribute(*cfg_, std::clamp(level - 1, 0, count - 1));
   if (!row) {
     engine::Log::Errorf("Car.SetAttribute: car {} level {} has no attribute row", id(), level);
     return;
@@ -119,25 +130,25 @@ void Car::SetAttribute(int level) {
 }
 
 void Car::SetAttributeRow(const CarAttributeBean* row) {
-  attribute = row;
-  if (!attribute) return;
-  _maxHP = attribute->HP();
-  idleRPM = attribute->idleRPM();
-  _accelerateMaxRPM = attribute->accelerateMaxRPM();
-  _maxRPM = attribute->maxRPM();
-  _maxMotorTorque = attribute->maxMotorTorque();
-  _accelerateMaxMotorTorque = attribute->accelerateMaxMotorTorque();
-  maxBrakeTorque = attribute->maxBrakeTorque();
-  accelerateSprintForce = attribute->accelerateSprintForce();
-  accelerateDuration = attribute->accelerateDuration();
+  attribute_ = row;
+  if (!attribute_) return;
+  _maxHP = attribute_->HP();
+  idleRPM_ = attribute_->idleRPM();
+  _accelerateMaxRPM = attribute_->accelerateMaxRPM();
+  _maxRPM = attribute_->maxRPM();
+  _maxMotorTorque = attribute_->maxMotorTorque();
+  _accelerateMaxMotorTorque = attribute_->accelerateMaxMotorTorque();
+  maxBrakeTorque_ = attribute_->maxBrakeTorque();
+  accelerateSprintForce = attribute_->accelerateSprintForce();
+  accelerateDuration = attribute_->accelerateDuration();
 }
 
 void Car::SetGaiLiangAttribute(int level) {
-  if (cfg) gaiLiangAttribute = TableExtension::GetCarGaiLiangAttribute(*cfg, level - 1);
+  if (cfg_) gaiLiangAttribute = TableExtension::GetCarGaiLiangAttribute(*cfg_, level - 1);
 }
 
 int Car::GetCarLevel() const {
-  if (initLevel < 0 && cfg) return static_cast<int>(cfg->attribute().size());
+  if (initLevel < 0 && cfg_) return static_cast<int>(cfg_->attribute().size());
   return initLevel;
 }
 
@@ -171,7 +182,7 @@ bool Car::FindNodes() {
   if (!DirectChild(trunk, "carBody")) return missing("trunk/carBody");
   engine::Transform* box = DirectChild(trunk, "boxCastSize");
   if (!box) return missing("trunk/boxCastSize");
-  carTruck = trunk;
+  carTruck_ = trunk;
   headerCheckPos = header;
   rearCheckPos = rear;
   colliderBody = collider->gameObject();
@@ -187,9 +198,9 @@ void Car::Init() {
   }
   // The trail space of tracking bullets follows the car along the track axis.
   engine::GameObject* trace = engine::GameObject::Create("particleTraceNode");
-  if (!isShowCase && LevelRuntime::Instance)
+  if (!isShowCase_ && LevelRuntime::Instance)
     trace->transform()->SetParent(LevelRuntime::Instance->transform());
-  particleTraceNode = trace->transform();
+  particleTraceNode_ = trace->transform();
   _hp = _maxHP;
   roadMask = Utils::NameToLayer({"Road", "Acceleration"});
   accelerationMask = Utils::NameToLayer({"Acceleration"});
@@ -208,10 +219,10 @@ void Car::Init() {
   gameObject()->SetLayer(Layers::CarBody);
   BuildAccelerateEffects();
   if (engine::GameObject* smoke =
-          ResHelper::FindGameObjectByNameInAllChildren(carTruck->gameObject(), "smokePoint"))
+          ResHelper::FindGameObjectByNameInAllChildren(carTruck_->gameObject(), "smokePoint"))
     carHurtEftNode = smoke->transform();
   // The body parts only collide once they fly apart as a wreck.
-  for (engine::Transform* part : DirectChild(carTruck.Get(), "carBody")->children())
+  for (engine::Transform* part : DirectChild(carTruck_.Get(), "carBody")->children())
     if (auto* c = part->gameObject()->GetComponent<engine::Collider>()) c->SetEnabled(false);
   if (auto* box = boxCastSizeTrans->gameObject()->GetComponent<engine::BoxCollider>()) {
     box->SetEnabled(false);
@@ -224,21 +235,21 @@ void Car::Init() {
     fade->gameObject()->SetLayer(Layers::CarBody);
   }
   _isInit = true;
-  if (cfg)
-    for (int weaponId : cfg->weaponIds()) AddWeapon(weaponId, GetWeaponLevel(weaponId));
+  if (cfg_)
+    for (int weaponId : cfg_->weaponIds()) AddWeapon(weaponId, GetWeaponLevel(weaponId));
   Stop(false);
   onCarInit.Invoke();
-  if (isShowCase) {
+  if (isShowCase_) {
     engine::GameObject* target = engine::GameObject::Create("weaponVirtualTarget", transform());
     target->transform()->SetLocalPosition({0, 2, 10});
-    weaponVirtualTarget = target->transform();
+    weaponVirtualTarget_ = target->transform();
   }
 }
 
 void Car::BuildAccelerateEffects() {
-  if (!cfg || cfg->accelerateEffect().empty() || accelerateTransform->childCount() == 0) return;
+  if (!cfg_ || cfg_->accelerateEffect().empty() || accelerateTransform->childCount() == 0) return;
   for (engine::Transform* anchor : accelerateTransform->children()) {
-    engine::GameObject* flame = ResHelper::Instantiate(cfg->accelerateEffect());
+    engine::GameObject* flame = ResHelper::Instantiate(cfg_->accelerateEffect());
     if (!flame) return;
     auto* ps = flame->GetComponentInChildren<engine::ParticleSystem>(true);
     if (ps) ps->Stop();
@@ -256,36 +267,36 @@ void Car::Update() {
   engine::Transform* self = transform();
   // Coasting stop at the end of the race.
   if (isDelayStop) {
-    if (isHost) _targetX = Mathf::Lerp(_targetX, 3.0f, 2 * dt);
+    if (isHost_) _targetX = Mathf::Lerp(_targetX, 3.0f, 2 * dt);
     engine::Vector3 v = velocity();
     if (self->position().z - delayStopStartZ >= delayStopDistance) {
       v.z *= Mathf::Clamp01(5 * dt);
-      drive = false;
+      drive_ = false;
     } else if (v.z > 15) {
       v.z = std::max(0.0f, v.z - 15 * dt);
     }
     SetVelocity(v);
   }
   HorizontalMove(dt);
-  if (particleTraceNode) particleTraceNode->SetPosition({0, 0, self->position().z});
+  if (particleTraceNode_) particleTraceNode_->SetPosition({0, 0, self->position().z});
   IWheels* set = wheels();
   // Accelerator ramps.
   if (set && enableEffectZone) {
     MapPropsAccelerator* acc = nullptr;
     engine::Vector3 normal = engine::Vector3::up;
     if (set->IsInAcceleratorProps(acc, normal))
-      StartAccelerate(attribute ? attribute->accelerateDuration() : accelerateDuration, normal);
+      StartAccelerate(attribute_ ? attribute_->accelerateDuration() : accelerateDuration, normal);
   }
   const bool fly = set && set->IsFly();
-  if (!isRobot && carWheels && !carWheels->AllGround()) AirRighting(dt, fly);
+  if (!isRobot_ && carWheels && !carWheels->AllGround()) AirRighting(dt, fly);
   if (set && _state != CarState::OutOfControl) set->AdjustRPM();
-  if (set) set->PlayTireTrace(isHost && isDelayStop);
+  if (set) set->PlayTireTrace(isHost_ && isDelayStop);
   UpdateState();
   if (dead) return;
   const float h = AdjustY();
   if (set) set->SyncWheelModel(dt, true);
-  if (isRobot) UpdateRobotAnimation(dt, h);
-  if (isHost && h < 0.3f && velocity().y < -5) ResHelper::PlaySound(kLandingSound);
+  if (isRobot_) UpdateRobotAnimation(dt, h);
+  if (isHost_ && h < 0.3f && velocity().y < -5) ResHelper::PlaySound(kLandingSound);
 }
 
 void Car::UpdateState() {
@@ -297,17 +308,17 @@ void Car::HorizontalMove(float dt) {
   if (_state == CarState::OutOfControl) return;
   engine::Vector3 v = velocity();
   // At standstill the steering still answers: the speed it scales with rises towards 16.
-  minHorizontalOffsetFactor = Mathf::Lerp(minHorizontalOffsetFactor, drive ? 16.0f : 0.0f, dt);
-  const float s = drive ? std::max(v.z, minHorizontalOffsetFactor) : v.z;
+  minHorizontalOffsetFactor = Mathf::Lerp(minHorizontalOffsetFactor, drive_ ? 16.0f : 0.0f, dt);
+  const float s = drive_ ? std::max(v.z, minHorizontalOffsetFactor) : v.z;
   float vx = s * ClampTargetX(dt);
   vx = GuardSideways(vx, v.x, dt);
   if (std::fabs(vx) < 0.01f) vx = 0;
   SetVelocity({vx, v.y, v.z});
-  const float yaw = attribute ? attribute->yawSensitivity() : 0.0f;
+  const float yaw = attribute_ ? attribute_->yawSensitivity() : 0.0f;
   const engine::Quaternion target = engine::Quaternion::Euler(0, vx, -0.12f * vx * yaw);
-  if (carTruck) {
-    carTruck->SetLocalRotation(engine::Quaternion::Slerp(carTruck->localRotation(), target, 25 * dt));
-    if (bianshenFadeObj) bianshenFadeObj->transform()->SetLocalRotation(carTruck->localRotation());
+  if (carTruck_) {
+    carTruck_->SetLocalRotation(engine::Quaternion::Slerp(carTruck_->localRotation(), target, 25 * dt));
+    if (bianshenFadeObj) bianshenFadeObj->transform()->SetLocalRotation(carTruck_->localRotation());
   }
 }
 
@@ -334,7 +345,7 @@ float Car::GuardSideways(float vx, float currentVx, float dt) {
 float Car::ClampTargetX(float dt) {
   const float t = std::clamp(_targetX, -roadWidth, roadWidth);
   float limited;
-  if (isHost) {
+  if (isHost_) {
     _targetX = t;
     // Accelerator side walls narrow the band; walls that cross (car wedged between them) pin it.
     const float lo = RayCastAccelerationPoint(engine::Vector3::left);
@@ -344,7 +355,7 @@ float Car::ClampTargetX(float dt) {
     limited = Mathf::Lerp(_targetX, t, 15 * dt);
     _targetX = limited;
   }
-  const float sensitivity = attribute ? attribute->horizontalSensitivity() : 0.0f;
+  const float sensitivity = attribute_ ? attribute_->horizontalSensitivity() : 0.0f;
   return std::clamp((limited - transform()->position().x) * sensitivity, -1.0f, 1.0f);
 }
 
@@ -398,7 +409,7 @@ void Car::AirRighting(float dt, bool fly) {
 
 float Car::AdjustY() {
   engine::Vector3 probe;
-  if (isRobot) {
+  if (isRobot_) {
     probe = transform()->position() + engine::Vector3{0, 0.5f, 0};
   } else {
     const float pitch = Signed180(transform()->eulerAngles().x);
@@ -419,9 +430,9 @@ float Car::AdjustY() {
 }
 
 void Car::UpdateOutOfControl(float dt) {
-  if (carTruck)
-    carTruck->SetLocalRotation(
-        engine::Quaternion::Slerp(carTruck->localRotation(), engine::Quaternion::identity, 10 * dt));
+  if (carTruck_)
+    carTruck_->SetLocalRotation(
+        engine::Quaternion::Slerp(carTruck_->localRotation(), engine::Quaternion::identity, 10 * dt));
   engine::Vector3 v = velocity();
   v.y *= std::min(20 * dt, 0.98f);
   const float x = transform()->position().x;
@@ -467,7 +478,7 @@ void Car::FixedUpdate() {
   const engine::Vector3 e = transform()->eulerAngles();
   float pitch = Signed180(e.x);
   float roll = Signed180(e.z);
-  if (isRobot) {
+  if (isRobot_) {
     pitch = Mathf::Lerp(std::clamp(pitch, -20.0f, 20.0f), 0, 5 * dt);
     roll = Mathf::Lerp(std::clamp(roll, -20.0f, 20.0f), 0, 5 * dt);
   } else {
@@ -508,48 +519,48 @@ void Car::StartAccelerate(float duration, const engine::Vector3& normal) {
                                                          : engine::TweenOwner(gameObject());
     engine::Tweens::Kill(owner);
     engine::Tweens::DelayedCall(owner, accelerateTimeRemaining, [this] { StopAccelerate(); });
-    isAccelerating = true;
+    isAccelerating_ = true;
     SyncAccelerateEffect();
     lastAccelerateTime = engine::Time::time();
-    if (isHost) v.z = Mathf::Clamp(v.z, 15.0f, accelerateMaxRPM() * 0.05f);
-    const float force = attribute ? attribute->accelerateSprintForce() : accelerateSprintForce;
+    if (isHost_) v.z = Mathf::Clamp(v.z, 15.0f, accelerateMaxRPM() * 0.05f);
+    const float force = attribute_ ? attribute_->accelerateSprintForce() : accelerateSprintForce;
     v += d * force;
-    if (isHost) EventDispatcher::Singleton().DispatchEvent(EventID::HostAccelerate);
+    if (isHost_) EventDispatcher::Singleton().DispatchEvent(EventID::HostAccelerate);
   }
   if (d.y > 0.3f) v.y = std::clamp(d.y, 0.0f, 30.0f);
   SetVelocity(v);
 }
 
 void Car::StopAccelerate() {
-  if (isHost) EventDispatcher::Singleton().DispatchEvent(EventID::HostAccelerateEnd);
+  if (isHost_) EventDispatcher::Singleton().DispatchEvent(EventID::HostAccelerateEnd);
   accelerateTimeRemaining = 0;
   engine::Tweens::Kill(accelerateTransform ? engine::TweenOwner(accelerateTransform.Get())
                                            : engine::TweenOwner(gameObject()));
-  isAccelerating = false;
+  isAccelerating_ = false;
   SyncAccelerateEffect();
 }
 
 void Car::SyncAccelerateEffect() {
   for (auto* list : {&carAccelerateEffects, &robotAccelerateEffects})
     for (const auto& ps : *list)
-      if (ps) isAccelerating ? ps->Play() : ps->Stop();
+      if (ps) isAccelerating_ ? ps->Play() : ps->Stop();
 }
 
 // ---------------------------------------------------------------- start and stop
 
 void Car::Play() {
-  drive = true;
+  drive_ = true;
   isPlaying = true;
   if (engine::Rigidbody* rb = body()) {
     rb->SetIsKinematic(false);
     rb->SetVelocity(saveKeepVel);
   }
-  if (robotAnimator) {
+  if (robotAnimator_) {
     SetrobotAniIsRunValue(true);
-    robotAnimator->speed = 1;
+    robotAnimator_->speed = 1;
   }
-  if (playAccelerate) {
-    playAccelerate = false;
+  if (playAccelerate_) {
+    playAccelerate_ = false;
     StartAccelerate(accelerateDuration, engine::Vector3::up);
   }
 }
@@ -557,12 +568,12 @@ void Car::Play() {
 void Car::Stop(bool keepVel) {
   // Also ends the robot's energy drain.
   engine::Tweens::Kill(gameObject());
-  drive = false;
+  drive_ = false;
   engine::Rigidbody* rb = body();
   saveKeepVel = keepVel && rb ? rb->velocity() : engine::Vector3{};
   if (rb) rb->SetIsKinematic(true);
   isPlaying = false;
-  if (robotAnimator) robotAnimator->speed = 0;
+  if (robotAnimator_) robotAnimator_->speed = 0;
   if (IWheels* set = wheels()) set->Brake();
 }
 

@@ -20,6 +20,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/res/ComponentFields.h"
 
 namespace game {
 
@@ -57,85 +58,53 @@ class Car : public engine::Component {
   Car();
   ~Car() override;
 
-  bool joinRank = true;  // counts in the running order
-  bool isRobot = false;
-  engine::Handle<engine::Transform> carTruck;    // "trunk"
-  engine::Handle<engine::Transform> robotTruck;  // the robot body
-  engine::Handle<engine::Transform> carHurtEftNode;
-  engine::Handle<engine::Transform> robotHurtEftNode;
-  engine::Handle<engine::GameObject> hurtEffectObj;
-  std::vector<engine::Handle<engine::ParticleSystem>> hurtEffectPartics;
-  engine::Handle<engine::Collider> robotCollider;
-  std::unique_ptr<RobotWheels> robotWheels;
-  std::unique_ptr<CarWheels> carWheels;
-  bool dead = false;
-  float _targetX = 0;
-  float accelerateDuration = 1;
-  float accelerateSprintForce = 8;
-  float idleRPM = 1;
-  float _accelerateMaxRPM = 1;
-  float _maxRPM = 1;
-  float _maxMotorTorque = 1;
-  float _accelerateMaxMotorTorque = 1;
-  float maxMotorTorqueOriginal = 1;
-  float maxBrakeTorque = 1;
-  bool playAccelerate = false;  // boost on the next Play (revival)
-  CarState _state = CarState::Normal;
-  float outOfControlTime = 0.5f;
-  bool isHost = false;
-  float stateHoldTime = 0;
-  bool drive = false;  // motor on
-  bool _idlingDrive = false;
-  bool enableEffectZone = true;  // accelerator ramps work for this car
-  std::string defaultTireEffectName;
-  const CarBean* cfg = nullptr;
-  const CarAttributeBean* attribute = nullptr;
-  const CarRemouldBean* gaiLiangAttribute = nullptr;
-  bool isPlaying = false;
-  engine::Handle<engine::Rigidbody> rigbody;
-  engine::Handle<engine::GameObject> colliderBody;  // "bodyCollider"
-  int accelerationMask = 0;
-  int roadMask = 0;
-  float minHorizontalOffsetFactor = 0;
-  float accelerateTimeRemaining = 0;
-  bool isAccelerating = false;
-  float lastAccelerateTime = 0;
-  std::vector<engine::Handle<engine::ParticleSystem>> carAccelerateEffects;
-  std::vector<engine::Handle<engine::ParticleSystem>> robotAccelerateEffects;
+  // Subscribers: the car props (and tests).
   Callback<> onCarInit;
   Callback<> onCarDead;
   Callback<> onRank;
   Callback<int> onGetHurt;
-  int _rank = 1;
-  int weaponHpAdd = 0;
-  int _hp = 0;
-  int _maxHP = 1;
-  float _energy = 0;
-  float weaponAddRpm = 0;
-  float weaponAddMotor = 0;
-  engine::Handle<engine::Transform> headerCheckPos;
-  engine::Handle<engine::Transform> rearCheckPos;
-  engine::Handle<engine::Transform> accelerateTransform;
-  engine::Vector3 boxCastSize{1, 10, 2};
-  engine::Handle<engine::Transform> boxCastSizeTrans;
-  engine::Handle<engine::Animator> robotAnimator;
-  int robotAniSpeedValueId = 0;
-  int robotAniTurnValueId = 0;
-  int robotAniIsRunId = 0;
-  int robotMirrorId = 0;
-  int robotJumpStateId = 0;
-  engine::Handle<engine::GameObject> bianshenFadeObj;
-  std::map<int, std::vector<engine::Handle<Weapon>>> carWeapons;
-  std::map<int, engine::Handle<Weapon>> robotWeapons;
-  engine::Vector3 saveKeepVel;
-  engine::Handle<AnimatorIKHolder> robotIkHolder;
-  bool isShowCase = false;
-  engine::Handle<engine::Transform> weaponVirtualTarget;
-  engine::Handle<engine::Transform> particleTraceNode;
-  int initLevel = 1;  // level given to SetAttribute; negative = top level
-  bool isDelayStop = false;
-  float delayStopDistance = 0;
-  float delayStopStartZ = 0;
+
+  // --- what the creator sets before Init ---
+  const CarBean* cfg() const { return cfg_; }
+  void SetCfg(const CarBean* value) { cfg_ = value; }
+  bool joinRank() const { return joinRank_; }  // counts in the running order
+  void SetJoinRank(bool value) { joinRank_ = value; }
+  bool isHost() const { return isHost_; }  // the player's car
+  void SetIsHost(bool value) { isHost_ = value; }
+  void SetEnableEffectZone(bool value) { enableEffectZone = value; }  // accelerator ramps work for it
+  void SetDefaultTireEffectName(std::string value) { defaultTireEffectName = std::move(value); }
+  // Give a boost on the next Play (a revival).
+  bool playAccelerate() const { return playAccelerate_; }
+  void SetPlayAccelerate(bool value) { playAccelerate_ = value; }
+
+  // --- state others read ---
+  bool isRobot() const { return isRobot_; }
+  bool drive() const { return drive_; }  // motor on
+  void SetDrive(bool value) { drive_ = value; }
+  bool isAccelerating() const { return isAccelerating_; }
+  bool isShowCase() const { return isShowCase_; }  // the garage's display car
+  const CarAttributeBean* attribute() const { return attribute_; }
+  float idleRPM() const { return idleRPM_; }
+  float maxBrakeTorque() const { return maxBrakeTorque_; }
+  engine::Rigidbody* rigbody() const { return rigbody_.Get(); }
+  engine::Transform* carTruck() const { return carTruck_.Get(); }      // "trunk"
+  engine::Transform* robotTruck() const { return robotTruck_.Get(); }  // the robot body
+  engine::Animator* robotAnimator() const { return robotAnimator_.Get(); }
+  AnimatorIKHolder* robotIkHolder() const;
+  engine::Transform* weaponVirtualTarget() const { return weaponVirtualTarget_.Get(); }
+  engine::Transform* particleTraceNode() const { return particleTraceNode_.Get(); }
+  // The mounted weapons by weapon id (WeaponMount fills them).
+  const std::map<int, std::vector<engine::Handle<Weapon>>>& carWeapons() const { return carWeapons_; }
+  const std::map<int, engine::Handle<Weapon>>& robotWeapons() const { return robotWeapons_; }
+  // Bonuses of the add-speed and add-motor support weapons.
+  float weaponAddRpm() const { return weaponAddRpm_; }
+  void SetWeaponAddRpm(float value) { weaponAddRpm_ = value; }
+  float weaponAddMotor() const { return weaponAddMotor_; }
+  void SetWeaponAddMotor(float value) { weaponAddMotor_ = value; }
+
+  // The fields a car resource may preset (joinRank, enableEffectZone, isShowCase,
+  // defaultTireEffectName, boxCastSize); everything else comes from the tables at Init.
+  static std::vector<engine::FieldInfo> ContentFields();
 
   // --- derived values ---
   // Target speeds ("RPM" = units per second x 20) and torques with the support-weapon and remould
@@ -178,7 +147,7 @@ class Car : public engine::Component {
   // The wheel set of the current form (null before Init).
   IWheels* wheels() const;
 
-  int id() const { return cfg ? cfg->id() : 0; }
+  int id() const { return cfg_ ? cfg_->id() : 0; }
   bool IsDead() const { return dead; }
 
   // --- building ---
@@ -252,7 +221,88 @@ class Car : public engine::Component {
 
   bool _isInit = false;
 
+  // State the car kinds (host, computer car, display car) drive themselves.
+  bool isRobot_ = false;
+  bool isHost_ = false;
+  bool drive_ = false;
+  bool isShowCase_ = false;
+  bool isPlaying = false;    // simulated, between Play and Stop
+  bool isDelayStop = false;  // coasting stop at the end of the race
+  float outOfControlTime = 0.5f;
+  float stateHoldTime = 0;  // seconds in the current state
+  float maxMotorTorqueOriginal = 1;
+  const CarBean* cfg_ = nullptr;
+  engine::Vector3 boxCastSize{1, 10, 2};  // half extents of the side and forward probes
+  engine::Handle<engine::Transform> boxCastSizeTrans;
+
  private:
+  friend class WeaponMount;     // mounts into carWeapons_ and robotWeapons_
+  friend struct CarTestAccess;  // tests build partial cars by hand (tests/support/CarTestAccess.h)
+
+  bool joinRank_ = true;
+  engine::Handle<engine::Transform> carTruck_;
+  engine::Handle<engine::Transform> robotTruck_;
+  engine::Handle<engine::Transform> carHurtEftNode;
+  engine::Handle<engine::Transform> robotHurtEftNode;
+  engine::Handle<engine::GameObject> hurtEffectObj;
+  std::vector<engine::Handle<engine::ParticleSystem>> hurtEffectPartics;
+  engine::Handle<engine::Collider> robotCollider;
+  std::unique_ptr<RobotWheels> robotWheels;
+  std::unique_ptr<CarWheels> carWheels;
+  bool dead = false;
+  float _targetX = 0;
+  float accelerateDuration = 1;
+  float accelerateSprintForce = 8;
+  float idleRPM_ = 1;
+  float _accelerateMaxRPM = 1;
+  float _maxRPM = 1;
+  float _maxMotorTorque = 1;
+  float _accelerateMaxMotorTorque = 1;
+  float maxBrakeTorque_ = 1;
+  bool playAccelerate_ = false;
+  CarState _state = CarState::Normal;
+  bool _idlingDrive = false;
+  bool enableEffectZone = true;
+  std::string defaultTireEffectName;  // stored only
+  const CarAttributeBean* attribute_ = nullptr;
+  const CarRemouldBean* gaiLiangAttribute = nullptr;
+  engine::Handle<engine::Rigidbody> rigbody_;
+  engine::Handle<engine::GameObject> colliderBody;  // "bodyCollider"
+  int accelerationMask = 0;
+  int roadMask = 0;
+  float minHorizontalOffsetFactor = 0;
+  float accelerateTimeRemaining = 0;
+  bool isAccelerating_ = false;
+  float lastAccelerateTime = 0;
+  std::vector<engine::Handle<engine::ParticleSystem>> carAccelerateEffects;
+  std::vector<engine::Handle<engine::ParticleSystem>> robotAccelerateEffects;
+  int _rank = 1;
+  int weaponHpAdd = 0;
+  int _hp = 0;
+  int _maxHP = 1;
+  float _energy = 0;
+  float weaponAddRpm_ = 0;
+  float weaponAddMotor_ = 0;
+  engine::Handle<engine::Transform> headerCheckPos;
+  engine::Handle<engine::Transform> rearCheckPos;
+  engine::Handle<engine::Transform> accelerateTransform;
+  engine::Handle<engine::Animator> robotAnimator_;
+  int robotAniSpeedValueId = 0;
+  int robotAniTurnValueId = 0;
+  int robotAniIsRunId = 0;
+  int robotMirrorId = 0;
+  int robotJumpStateId = 0;
+  engine::Handle<engine::GameObject> bianshenFadeObj;
+  std::map<int, std::vector<engine::Handle<Weapon>>> carWeapons_;
+  std::map<int, engine::Handle<Weapon>> robotWeapons_;
+  engine::Vector3 saveKeepVel;
+  engine::Handle<AnimatorIKHolder> robotIkHolder_;
+  engine::Handle<engine::Transform> weaponVirtualTarget_;
+  engine::Handle<engine::Transform> particleTraceNode_;
+  int initLevel = 1;  // level given to SetAttribute; negative = top level
+  float delayStopDistance = 0;
+  float delayStopStartZ = 0;
+
   void NoteSideContacts(const engine::Collision& collision);
   // The sideways speed `vx` the steering asks for, limited by what is beside the car that way.
   float GuardSideways(float vx, float currentVx, float dt);

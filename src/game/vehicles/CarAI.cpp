@@ -280,7 +280,7 @@ void CarAI::UpdateSpeedRule() {
   const Vector3 him = host->transform()->position();
   const SpeedOrder order =
       SpeedRule(*aiCfg, me.z - him.z, me.x - him.x, him.z, maxPursuitPos, waitDistanceOffset, host->maxRPM());
-  drive = order.drive;
+  drive_ = order.drive;
   if (order.drive) SetMaxRPM(order.maxRPM);
 }
 

@@ -29,40 +29,40 @@ int Car::hp() const { return weaponHpAdd + _hp + (gaiLiangAttribute ? gaiLiangAt
 
 void Car::SetHp(int value) {
   _hp = value - weaponHpAdd - (gaiLiangAttribute ? gaiLiangAttribute->hp() : 0);
-  if (isHost) EventDispatcher::Singleton().DispatchEvent(EventID::HostHPChange);
+  if (isHost_) EventDispatcher::Singleton().DispatchEvent(EventID::HostHPChange);
 }
 
 int Car::maxHP() const { return weaponHpAdd + _maxHP + (gaiLiangAttribute ? gaiLiangAttribute->hp() : 0); }
 
 void Car::SetMaxHP(int value) {
   _maxHP = value - weaponHpAdd - (gaiLiangAttribute ? gaiLiangAttribute->hp() : 0);
-  if (isHost) EventDispatcher::Singleton().DispatchEvent(EventID::HostHPChange);
+  if (isHost_) EventDispatcher::Singleton().DispatchEvent(EventID::HostHPChange);
 }
 
 float Car::meleeHurtBaseValue() const {
-  return static_cast<float>((attribute ? attribute->KnockDamage() : 0) +
+  return static_cast<float>((attribute_ ? attribute_->KnockDamage() : 0) +
                             (gaiLiangAttribute ? gaiLiangAttribute->knockDamage() : 0));
 }
 
 float Car::longRangeHurtBaseValue() const {
-  return static_cast<float>((attribute ? attribute->romoteDamage() : 0) +
+  return static_cast<float>((attribute_ ? attribute_->romoteDamage() : 0) +
                             (gaiLiangAttribute ? gaiLiangAttribute->romoteDamage() : 0));
 }
 
 void Car::SubHP(int value) {
-  if (!drive || dead) return;
+  if (!drive_ || dead) return;
   if (LevelRuntime::Instance && LevelRuntime::Instance->isEnd) return;
   SetHp(hp() - value);
   onGetHurt.Invoke(value);
   SyncHurtSmokeEffect();
-  const bool host = isHost;  // Death may tear the car down; only the camera is left to shake
+  const bool host = isHost_;  // Death may tear the car down; only the camera is left to shake
   if (hp() <= 0) Death(1);
   if (host) ShakeCamera();
 }
 
 void Car::AddMaxHP(int value) {
   weaponHpAdd += value;
-  if (isHost) EventDispatcher::Singleton().DispatchEvent(EventID::HostHPChange);
+  if (isHost_) EventDispatcher::Singleton().DispatchEvent(EventID::HostHPChange);
 }
 
 void Car::SyncHurtSmokeEffect() {
@@ -75,7 +75,7 @@ void Car::SyncHurtSmokeEffect() {
     for (engine::ParticleSystem* ps : smoke->GetComponentsInChildren<engine::ParticleSystem>(true))
       hurtEffectPartics.emplace_back(ps);
   }
-  engine::Transform* anchor = isRobot ? robotHurtEftNode.Get() : carHurtEftNode.Get();
+  engine::Transform* anchor = isRobot_ ? robotHurtEftNode.Get() : carHurtEftNode.Get();
   hurtEffectObj->transform()->SetParent(anchor, false);
   hurtEffectObj->transform()->SetLocalPosition({0, 0, 0});
   const int top = std::max(1, maxHP());
@@ -94,7 +94,7 @@ engine::Transform* Car::deadRoot() const {
 void Car::Death(int reason) {
   if (dead) return;
   LevelRuntime* runtime = LevelRuntime::Instance ? LevelRuntime::Instance.Get() : nullptr;
-  if (isHost) {
+  if (isHost_) {
     ShakeCamera();
     ResHelper::Haptic(engine::HapticImpulse::Heavy);
     if (runtime) runtime->statistics.hostDeadReason = reason;
@@ -108,19 +108,19 @@ void Car::Death(int reason) {
                         kExplosionLifetime);
 
   engine::Transform* focus = nullptr;
-  const bool asRobot = isRobot && robotTruck;
+  const bool asRobot = isRobot_ && robotTruck_;
   if (asRobot)
     BuildRobotWreck(focus);
   else
     BuildCarWreck(focus);
   if (IWheels* set = wheels()) set->Death();
 
-  for (auto& [weaponId, weapon] : robotWeapons)
+  for (auto& [weaponId, weapon] : robotWeapons_)
     if (weapon) engine::Destroy(weapon->gameObject());
-  for (auto& [weaponId, list] : carWeapons)
+  for (auto& [weaponId, list] : carWeapons_)
     for (auto& weapon : list)
       if (weapon) engine::Destroy(weapon->gameObject());
-  const bool host = isHost;
+  const bool host = isHost_;
   engine::Destroy(gameObject());
   if (host) {
     EventDispatcher::Singleton().DispatchEvent(EventID::HostDead, engine::Handle<engine::Transform>(focus));
@@ -130,11 +130,11 @@ void Car::Death(int reason) {
 
 void Car::BuildRobotWreck(engine::Transform*& focus) {
   const engine::Vector3 v = velocity();
-  engine::Transform* robot = robotTruck.Get();
+  engine::Transform* robot = robotTruck_.Get();
   robot->SetParent(deadRoot(), true);
   if (robotCollider) robotCollider->SetEnabled(false);
   robot->gameObject()->SetActive(true);
-  if (robotAnimator) robotAnimator->SetEnabled(false);
+  if (robotAnimator_) robotAnimator_->SetEnabled(false);
   const float r = engine::Random::Range(2.0f, 20.0f);
   const int deadLayer = Layers::NameToLayer("Dead");
   for (engine::Rigidbody* bone : robot->gameObject()->GetComponentsInChildren<engine::Rigidbody>(true)) {
@@ -154,8 +154,8 @@ void Car::BuildRobotWreck(engine::Transform*& focus) {
 }
 
 void Car::BuildCarWreck(engine::Transform*& focus) {
-  if (!carTruck) return;
-  engine::Transform* carBody = carTruck->Find("carBody");
+  if (!carTruck_) return;
+  engine::Transform* carBody = carTruck_->Find("carBody");
   if (!carBody) return;
   focus = carBody->Find("mainBody");
   const engine::Vector3 v = velocity();
@@ -178,7 +178,7 @@ void Car::BuildCarWreck(engine::Transform*& focus) {
     rb->SetAngularVelocity({engine::Random::Range(-111100.0f, 111100.0f),
                             engine::Random::Range(-111100.0f, 111100.0f),
                             engine::Random::Range(-111100.0f, 111100.0f)});
-    if (!isHost) engine::Destroy(part, kAiDebrisLifetime);
+    if (!isHost_) engine::Destroy(part, kAiDebrisLifetime);
   }
 }
 

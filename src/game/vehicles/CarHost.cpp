@@ -58,7 +58,7 @@ float CarHost::DampedBounceY(float vy, float cachedY, bool hostFlying, bool othe
 
 void CarHost::Stop(bool keepVel) {
   Car::Stop(keepVel);
-  drive = false;
+  drive_ = false;
 }
 
 void CarHost::FixedUpdate() {

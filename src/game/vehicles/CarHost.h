@@ -20,7 +20,7 @@ class CarAI;
 
 class CarHost : public Car {
  public:
-  CarHost() { isHost = true; }
+  CarHost() { isHost_ = true; }
 
   // Above these squared impact speeds a shove moves the steering target and sounds (hard), or shows
   // the crash effect (effect).

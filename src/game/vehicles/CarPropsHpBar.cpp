@@ -23,7 +23,7 @@ void CarPropsHpBar::Start() {
   if (engine::Camera* camera = engine::Camera::main()) mainCameraTrans = camera->transform();
   if (bar->childCount() > 0)
     if (auto* renderer = bar->GetChild(0)->gameObject()->GetComponent<engine::MeshRenderer>())
-      renderer->material.color = car && car->isHost ? engine::Color::green : engine::Color::red;
+      renderer->material.color = car && car->isHost() ? engine::Color::green : engine::Color::red;
 }
 
 void CarPropsHpBar::OnGetHurt(int v) {
@@ -44,7 +44,7 @@ void CarPropsHpBar::OnGetHurt(int v) {
 
 void CarPropsHpBar::LateUpdate() {
   if (!car) return;
-  const float height = car->isRobot ? kRobotHeight : kCarHeight;
+  const float height = car->isRobot() ? kRobotHeight : kCarHeight;
   transform()->SetPosition(car->transform()->position() + engine::Vector3{0, height, 0});
   transform()->SetRotation(engine::Quaternion::LookRotation(engine::Vector3::back));
 }

@@ -20,7 +20,7 @@ void CarRankBar::OnRank() {
 
 void CarRankBar::LateUpdate() {
   if (!car) return;
-  const float height = car->isRobot ? kRobotHeight : kCarHeight;
+  const float height = car->isRobot() ? kRobotHeight : kCarHeight;
   const engine::Vector3 over = car->transform()->position() + engine::Vector3{0, height, 0};
   transform()->SetPosition(LevelRuntime::Instance ? LevelRuntime::Instance->ConvertToCurvePos(over) : over);
   transform()->SetRotation(engine::Quaternion::LookRotation(engine::Vector3::back));

@@ -41,16 +41,16 @@ engine::Animator* FadeAnimator(const engine::Handle<engine::GameObject>& fade) {
 }  // namespace
 
 void Car::BuildRobotBody() {
-  engine::Transform* robot = robotTruck.Get();
+  engine::Transform* robot = robotTruck_.Get();
   if (!robot) {
     // A car without a robot body simply never shows one; the robot wheels stay empty.
-    if (!cfg || cfg->robotPrefabPath().empty()) return;
-    engine::GameObject* go = ResHelper::Instantiate(cfg->robotPrefabPath());
+    if (!cfg_ || cfg_->robotPrefabPath().empty()) return;
+    engine::GameObject* go = ResHelper::Instantiate(cfg_->robotPrefabPath());
     if (!go) return;
     robot = go->transform();
-    robotTruck = robot;
+    robotTruck_ = robot;
   }
-  robotIkHolder = robot->gameObject()->AddComponent<AnimatorIKHolder>();
+  robotIkHolder_ = robot->gameObject()->AddComponent<AnimatorIKHolder>();
   robot->gameObject()->SetLayer(Layers::CarBody);
   robot->SetParent(transform(), true);
   robot->SetPosition(transform()->position());
@@ -61,7 +61,7 @@ void Car::BuildRobotBody() {
   robotWheels = std::make_unique<RobotWheels>(*this);
 
   if (auto* animator = robot->gameObject()->GetComponentInChildren<engine::Animator>(true)) {
-    robotAnimator = animator;
+    robotAnimator_ = animator;
     robotAniSpeedValueId = engine::Animator::StringToHash("SpeedValue");
     robotAniTurnValueId = engine::Animator::StringToHash("TurnValue");
     robotAniIsRunId = engine::Animator::StringToHash("Run");
@@ -75,11 +75,11 @@ void Car::BuildRobotBody() {
     bone->SetInterpolation(engine::RigidbodyInterpolation::Interpolate);
     bone->SetDetectCollisions(false);
   }
-  if (robotAnimator) {
-    robotAnimator->SetEnabled(true);
-    if (isHost) {
-      robotAnimator->cullingMode = engine::AnimatorCullingMode::AlwaysAnimate;
-      robotAnimator->Evaluate(0.01f);
+  if (robotAnimator_) {
+    robotAnimator_->SetEnabled(true);
+    if (isHost_) {
+      robotAnimator_->cullingMode = engine::AnimatorCullingMode::AlwaysAnimate;
+      robotAnimator_->Evaluate(0.01f);
     }
   }
   for (int i = 1; i <= kMaxBoostAnchors; ++i) {
@@ -87,8 +87,8 @@ void Car::BuildRobotBody() {
         ResHelper::FindGameObjectByNameInAllChildren(robot->gameObject(), "accelerate_" + std::to_string(i));
     if (!anchorObj) break;
     engine::Transform* anchor = anchorObj->transform();
-    if (!cfg || cfg->robotAccelerateEffect().empty()) continue;
-    engine::GameObject* flame = ResHelper::Instantiate(cfg->robotAccelerateEffect());
+    if (!cfg_ || cfg_->robotAccelerateEffect().empty()) continue;
+    engine::GameObject* flame = ResHelper::Instantiate(cfg_->robotAccelerateEffect());
     if (!flame) continue;
     auto* ps = flame->GetComponentInChildren<engine::ParticleSystem>(true);
     if (ps) ps->Stop();
@@ -116,19 +116,19 @@ float Car::FadeClipLength(bool idle) const {
 }
 
 void Car::TransformToRobot(bool adjustTrans) {
-  if (!_isInit || !robotTruck) return;
+  if (!_isInit || !robotTruck_) return;
   if (!bianshenFadeObj) {
     engine::Log::Errorf("Car.TransformToRobot: car {} has no \"bianshen_fade\" node", id());
     return;
   }
   engine::Tweens::Kill(bianshenFadeObj.Get());
-  if (isHost) {
-    if (drive) ResHelper::PlaySound(kTransformSound);
+  if (isHost_) {
+    if (drive_) ResHelper::PlaySound(kTransformSound);
     EventDispatcher::Singleton().DispatchEvent(EventID::HostStartTransfotmToRobot);
   }
   engine::Rigidbody* rb = body();
   const engine::Vector3 v = velocity();
-  carTruck->gameObject()->SetActive(false);
+  carTruck_->gameObject()->SetActive(false);
   if (carWheels) carWheels->SetActive(false);
   if (robotWheels) robotWheels->SetActive(true);
   if (rb) rb->SetAngularVelocity({0, 0, 0});
@@ -136,7 +136,7 @@ void Car::TransformToRobot(bool adjustTrans) {
     rb->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
     transform()->SetRotation(engine::Quaternion::identity);
   }
-  isRobot = true;
+  isRobot_ = true;
   if (robotWheels) robotWheels->AdjustRPM();
   SetVelocity(v);
   FadeIn();
@@ -147,29 +147,29 @@ void Car::FadeIn() {
   engine::GameObject* fade = bianshenFadeObj.Get();
   fade->SetActive(true);
   engine::Animator* animator = FadeAnimator(bianshenFadeObj);
-  const bool driving = drive;
+  const bool driving = drive_;
   if (animator) {
     animator->Play(driving ? "bianshen" : "bianshen_idle");
     animator->SetFloat("MultSpeed", 1);
   }
   const float delay = FadeClipLength(!driving);
   engine::Tweens::DelayedCall(fade, delay, [this] {
-    robotTruck->gameObject()->SetActive(true);
+    robotTruck_->gameObject()->SetActive(true);
     bianshenFadeObj->SetActive(false);
-    if (robotAnimator) robotAnimator->Play(drive ? "bianshen_in" : "bianshen_in_idle");
-    SetrobotAniIsRunValue(drive);
+    if (robotAnimator_) robotAnimator_->Play(drive_ ? "bianshen_in" : "bianshen_in_idle");
+    SetrobotAniIsRunValue(drive_);
     SyncAccelerateEffect();
-    if (isHost) EventDispatcher::Singleton().DispatchEvent(EventID::HostEndTransfotmToRobot);
+    if (isHost_) EventDispatcher::Singleton().DispatchEvent(EventID::HostEndTransfotmToRobot);
     if (_energy > 0.01f) StartEnergyDrain();
   });
 }
 
 void Car::StartEnergyDrain() {
-  const float transformEnergy = attribute ? static_cast<float>(attribute->transformEnergy()) : 0.0f;
-  const float robotTime = attribute ? attribute->robotTime() : 0.0f;
+  const float transformEnergy = attribute_ ? static_cast<float>(attribute_->transformEnergy()) : 0.0f;
+  const float robotTime = attribute_ ? attribute_->robotTime() : 0.0f;
   const float perUnit = robotTime / std::max(1.0f, transformEnergy);
   engine::Tweens::RepeatWhile(gameObject(), kDrainInterval, [this, perUnit] {
-    if (!drive) return true;  // the robot time pauses while the car stands
+    if (!drive_) return true;  // the robot time pauses while the car stands
     // A robot time of 0 empties the tank at the first tick.
     SetEnergy(perUnit > 0 ? _energy - kDrainInterval / perUnit : 0.0f);
     if (_energy <= 0) {
@@ -181,13 +181,13 @@ void Car::StartEnergyDrain() {
 }
 
 void Car::TransformToCar(bool adjustTrans) {
-  if (!_isInit || !robotTruck || !bianshenFadeObj) return;
-  if (isHost && drive) ResHelper::PlaySound(kTransformSound);
+  if (!_isInit || !robotTruck_ || !bianshenFadeObj) return;
+  if (isHost_ && drive_) ResHelper::PlaySound(kTransformSound);
   engine::Tweens::Kill(bianshenFadeObj.Get());
   engine::Rigidbody* rb = body();
   const engine::Vector3 v = velocity();
   if (adjustTrans && rb) rb->SetConstraints(engine::RigidbodyConstraints::FreezeRotationY);
-  isRobot = false;
+  isRobot_ = false;
   if (carWheels) carWheels->SetActive(true);
   if (robotWheels) robotWheels->SetActive(false);
   if (carWheels) carWheels->AdjustRPM();
@@ -198,34 +198,34 @@ void Car::TransformToCar(bool adjustTrans) {
 
 void Car::FadeOut() {
   float delay = 0;
-  if (robotAnimator) {
-    robotAnimator->SetBool("BianShenOut", true);
-    delay = robotAnimator->GetCurrentAnimatorStateInfo(0).length;
+  if (robotAnimator_) {
+    robotAnimator_->SetBool("BianShenOut", true);
+    delay = robotAnimator_->GetCurrentAnimatorStateInfo(0).length;
   }
   engine::Tweens::DelayedCall(bianshenFadeObj.Get(), delay, [this] {
-    robotTruck->gameObject()->SetActive(false);
+    robotTruck_->gameObject()->SetActive(false);
     bianshenFadeObj->SetActive(true);
-    const bool driving = drive;
+    const bool driving = drive_;
     if (engine::Animator* animator = FadeAnimator(bianshenFadeObj)) {
       animator->Play(driving ? "bianshen" : "bianshen_idle", 0, 1);
       animator->SetFloat("MultSpeed", -1);
     }
     engine::Tweens::DelayedCall(bianshenFadeObj.Get(), FadeClipLength(!driving), [this] {
       bianshenFadeObj->SetActive(false);
-      carTruck->gameObject()->SetActive(true);
+      carTruck_->gameObject()->SetActive(true);
       SyncAccelerateEffect();
     });
   });
 }
 
 void Car::TransformToRobotDirect() {
-  if (!_isInit || !robotTruck) return;
+  if (!_isInit || !robotTruck_) return;
   if (bianshenFadeObj) engine::Tweens::Kill(bianshenFadeObj.Get());
-  if (isHost) {
-    if (drive) ResHelper::PlaySound(kTransformSound);
+  if (isHost_) {
+    if (drive_) ResHelper::PlaySound(kTransformSound);
     EventDispatcher::Singleton().DispatchEvent(EventID::HostStartTransfotmToRobot);
   }
-  carTruck->gameObject()->SetActive(false);
+  carTruck_->gameObject()->SetActive(false);
   if (carWheels) carWheels->SetActive(false);
   if (robotWheels) robotWheels->SetActive(true);
   if (engine::Rigidbody* rb = body()) {
@@ -233,30 +233,30 @@ void Car::TransformToRobotDirect() {
     rb->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
   }
   transform()->SetRotation(engine::Quaternion::identity);
-  isRobot = true;
+  isRobot_ = true;
   if (robotWheels) robotWheels->AdjustRPM();
   SetVelocity(saveKeepVel);
   SyncHurtSmokeEffect();
-  robotTruck->gameObject()->SetActive(true);
+  robotTruck_->gameObject()->SetActive(true);
   if (bianshenFadeObj) bianshenFadeObj->SetActive(false);
-  if (robotAnimator) robotAnimator->Play("run");
-  SetrobotAniIsRunValue(drive);
+  if (robotAnimator_) robotAnimator_->Play("run");
+  SetrobotAniIsRunValue(drive_);
   SyncAccelerateEffect();
-  if (isHost) EventDispatcher::Singleton().DispatchEvent(EventID::HostEndTransfotmToRobot);
+  if (isHost_) EventDispatcher::Singleton().DispatchEvent(EventID::HostEndTransfotmToRobot);
   if (_energy > 0.01f) StartEnergyDrain();
 }
 
 void Car::UpdateRobotAnimation(float dt, float h) {
-  if (!robotAnimator) return;
+  if (!robotAnimator_) return;
   const engine::Vector3 v = velocity();
-  const float roll = carTruck ? Signed180(carTruck->localEulerAngles().z) : 0.0f;
+  const float roll = carTruck_ ? Signed180(carTruck_->localEulerAngles().z) : 0.0f;
   SetrobotAniTurnValue(std::clamp(0.1f * roll, -1.0f, 1.0f));
   float target = 0;
   float rate = 10;
-  if (isAccelerating) {
+  if (isAccelerating_) {
     target = 1;
     rate = 6;
-  } else if (drive && !_idlingDrive) {
+  } else if (drive_ && !_idlingDrive) {
     target = 0.3f;
   }
   SetrobotAniSpeedValue(Mathf::Lerp(robotAniSpeedValue(), target, rate * dt));
@@ -265,28 +265,28 @@ void Car::UpdateRobotAnimation(float dt, float h) {
     jump = 1;
   else if (h > 2.5f)
     jump = 2;
-  robotAnimator->SetInteger(robotJumpStateId, jump);
-  SetrobotAniIsRunValue(drive || v.z > 0.1f);
+  robotAnimator_->SetInteger(robotJumpStateId, jump);
+  SetrobotAniIsRunValue(drive_ || v.z > 0.1f);
 }
 
 float Car::robotAniSpeedValue() const {
-  return robotAnimator ? robotAnimator->GetFloat(robotAniSpeedValueId) : 0;
+  return robotAnimator_ ? robotAnimator_->GetFloat(robotAniSpeedValueId) : 0;
 }
 
 void Car::SetrobotAniSpeedValue(float value) {
-  if (robotAnimator) robotAnimator->SetFloat(robotAniSpeedValueId, value);
+  if (robotAnimator_) robotAnimator_->SetFloat(robotAniSpeedValueId, value);
 }
 
 void Car::SetrobotAniTurnValue(float value) {
-  if (robotAnimator) robotAnimator->SetFloat(robotAniTurnValueId, value);
+  if (robotAnimator_) robotAnimator_->SetFloat(robotAniTurnValueId, value);
 }
 
 void Car::SetrobotAniIsRunValue(bool value) {
-  if (robotAnimator) robotAnimator->SetBool(robotAniIsRunId, value);
+  if (robotAnimator_) robotAnimator_->SetBool(robotAniIsRunId, value);
 }
 
 void Car::SetrobotMirrorValue(bool value) {
-  if (robotAnimator) robotAnimator->SetBool(robotMirrorId, value);
+  if (robotAnimator_) robotAnimator_->SetBool(robotMirrorId, value);
 }
 
 }  // namespace game

@@ -13,7 +13,7 @@ CarShow* CarShow::Create(const CarBean& cfg, engine::Transform* parent) {
   if (!go) return nullptr;
   go->SetName(cfg.prefabPath());
   auto* car = go->AddComponent<CarShow>();
-  car->cfg = &cfg;
+  car->SetCfg(&cfg);
   car->SetAttribute(1);
   car->Init();
   go->transform()->SetLocalRotation(engine::Quaternion::identity);
@@ -21,19 +21,19 @@ CarShow* CarShow::Create(const CarBean& cfg, engine::Transform* parent) {
 }
 
 void CarShow::Init() {
-  isShowCase = true;
+  isShowCase_ = true;
   Car::Init();
   if (!_isInit) return;
   // Init's Stop left the body kinematic; the display car rests on its braked wheels instead.
   if (engine::Rigidbody* rb = body()) rb->SetIsKinematic(false);
-  if (robotAnimator) robotAnimator->speed = 1;
+  if (engine::Animator* animator = robotAnimator()) animator->speed = 1;
   engine::Tweens::DelayedCall(gameObject(), kFirstChangeDelay, [this] { ChangeForm(); });
 }
 
 void CarShow::ChangeForm() {
   engine::Tweens::Kill(gameObject());
   // The energy is 0, so the robot form starts no drain and stays until the next switch.
-  if (isRobot)
+  if (isRobot_)
     TransformToCar(false);
   else
     TransformToRobot(false);
@@ -48,7 +48,7 @@ void CarShow::Update() {
 void CarShow::OnDestroy() {
   Car::OnDestroy();
   // The trail space was never parented to the car, so it does not go with it.
-  if (particleTraceNode) engine::Destroy(particleTraceNode->gameObject());
+  if (engine::Transform* trace = particleTraceNode()) engine::Destroy(trace->gameObject());
 }
 
 }  // namespace game

@@ -29,7 +29,7 @@ constexpr float kTrackPointSpacing = 0.5f;
 CarWheels::CarWheels(Car& owner) : car(&owner) {
   driveAverageFactor = 1;
   engine::GameObject* carObject = owner.gameObject();
-  engine::Transform* body = owner.carTruck ? owner.carTruck.Get() : owner.transform()->Find("trunk");
+  engine::Transform* body = owner.carTruck() ? owner.carTruck() : owner.transform()->Find("trunk");
   _trunk = body;
   if (!body) engine::Log::Errorf("CarWheels: car {} has no body node \"trunk\"", owner.name());
 
@@ -78,7 +78,7 @@ void CarWheels::AdjustRPM(const WheelDrive& values) {
 
 void CarWheels::ZeroTorque() { WheelDrive::ZeroTorque(wheelColliderArray, zeroFrictionCurve); }
 
-void CarWheels::Brake() { Brake(car->maxBrakeTorque); }
+void CarWheels::Brake() { Brake(car->maxBrakeTorque()); }
 
 void CarWheels::Brake(float maxBrakeTorque) { WheelDrive::Brake(driveColliderArray, maxBrakeTorque); }
 
@@ -153,7 +153,7 @@ void CarWheels::EndTrack(int slot) {
 
 void CarWheels::PlayTireTrace(bool force) {
   engine::Transform* body = trunk();
-  if (!car->isHost || !body || !body->gameObject()->activeInHierarchy()) {
+  if (!car->isHost() || !body || !body->gameObject()->activeInHierarchy()) {
     for (int slot = 0; slot < maxWheelCount; ++slot) EndTrack(slot);
     return;
   }
@@ -171,13 +171,13 @@ void CarWheels::PlayTireTrace(bool force) {
     }
     engine::LineRenderer* line = mTireTraces[slot].Get();
     if (!line) {
-      if (!car->cfg || car->cfg->tireTrace().empty()) continue;
+      if (!car->cfg() || car->cfg()->tireTrace().empty()) continue;
       engine::Transform* parent = LevelRuntime::Instance ? LevelRuntime::Instance->transform() : nullptr;
-      engine::GameObject* track = ResHelper::Instantiate(car->cfg->tireTrace(), parent);
+      engine::GameObject* track = ResHelper::Instantiate(car->cfg()->tireTrace(), parent);
       if (!track) continue;
       line = track->GetComponent<engine::LineRenderer>();
       if (!line) {
-        engine::Log::Errorf("CarWheels: tyre track {} has no line renderer", car->cfg->tireTrace());
+        engine::Log::Errorf("CarWheels: tyre track {} has no line renderer", car->cfg()->tireTrace());
         engine::Destroy(track);
         continue;
       }

@@ -26,7 +26,7 @@ void HostEngineSound::Update() {
   engine::AudioSource* s = source();
   const auto* car = gameObject()->GetComponent<CarHost>();
   if (!s || !car) return;
-  const bool running = car->drive && !car->IsDead() && engine::Time::timeScale() > 0.0f;
+  const bool running = car->drive() && !car->IsDead() && engine::Time::timeScale() > 0.0f;
   if (!running) {
     if (s->isPlaying()) s->Stop();
     return;

@@ -38,7 +38,7 @@ void RobotWheels::AdjustRPM(const WheelDrive& values) {
 
 void RobotWheels::ZeroTorque() { WheelDrive::ZeroTorque(wheelColliderArray, zeroFrictionCurve); }
 
-void RobotWheels::Brake() { Brake(car->maxBrakeTorque); }
+void RobotWheels::Brake() { Brake(car->maxBrakeTorque()); }
 
 void RobotWheels::Brake(float maxBrakeTorque) {
   WheelDrive::Brake(wheelColliderArray, maxBrakeTorque * 0.5f);

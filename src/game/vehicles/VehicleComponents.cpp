@@ -16,15 +16,9 @@ void RegisterOnce(const char* name) {
   if (!engine::ComponentRegistry::IsRegistered(name)) engine::ComponentRegistry::Register<T>(name);
 }
 
-// Fields a car resource may preset; everything else comes from the tables at Init.
-template <class T>
 void DeclareCarFields(const char* name) {
-  using engine::Field;
   if (engine::ComponentFields::Find(name, "joinRank")) return;
-  engine::ComponentFields::Declare(
-      name, {Field("joinRank", &T::joinRank), Field("enableEffectZone", &T::enableEffectZone),
-             Field("isShowCase", &T::isShowCase), Field("defaultTireEffectName", &T::defaultTireEffectName),
-             Field("boxCastSize", &T::boxCastSize)});
+  engine::ComponentFields::Declare(name, Car::ContentFields());
 }
 
 }  // namespace
@@ -36,9 +30,9 @@ void RegisterVehicleComponents() {
   RegisterOnce<CarHost>("CarHost");
   RegisterOnce<CarAI>("CarAI");
   RegisterOnce<AnimatorIKHolder>("AnimatorIKHolder");
-  DeclareCarFields<Car>("Car");
-  DeclareCarFields<CarHost>("CarHost");
-  DeclareCarFields<CarAI>("CarAI");
+  DeclareCarFields("Car");
+  DeclareCarFields("CarHost");
+  DeclareCarFields("CarAI");
   if (!engine::ComponentFields::Find("AnimatorIKHolder", "enabled"))
     engine::ComponentFields::Declare("AnimatorIKHolder", {});
   RegisterCarPropsComponents();
@@ -78,7 +72,7 @@ void RegisterCarPropsComponents() {
   RegisterOnce<CarPropsDiamond>("CarPropsDiamond");
   RegisterOnce<CarShow>("CarShow");
   RegisterOnce<FollowCarMove>("FollowCarMove");
-  DeclareCarFields<CarShow>("CarShow");
+  DeclareCarFields("CarShow");
   if (!engine::ComponentFields::Find("CarPropsHpBar", "bar"))
     engine::ComponentFields::Declare("CarPropsHpBar", {PropsRef("bar", &CarPropsHpBar::bar),
                                                        Field("targetScale", &CarPropsHpBar::targetScale)});

@@ -74,15 +74,15 @@ void WheelDrive::ZeroTorque(WheelSpan wheels, const engine::WheelFrictionCurve& 
 
 WheelDrive WheelDrive::Of(const Car& car) {
   WheelDrive d;
-  d.drive = car.drive;
+  d.drive = car.drive();
   d.idlingDrive = car.idlingDrive();
-  d.isAccelerating = car.isAccelerating;
-  d.idleRPM = car.idleRPM;
+  d.isAccelerating = car.isAccelerating();
+  d.idleRPM = car.idleRPM();
   d.maxRPM = car.maxRPM();
   d.accelerateMaxRPM = car.accelerateMaxRPM();
   d.maxMotorTorque = car.maxMotorTorque();
   d.accelerateMaxMotorTorque = car.accelerateMaxMotorTorque();
-  d.maxBrakeTorque = car.maxBrakeTorque;
+  d.maxBrakeTorque = car.maxBrakeTorque();
   return d;
 }
 

@@ -6,7 +6,7 @@ namespace game {
 
 void AddMotorWeapon::Init(Car* owner, const WeaponBean& weaponCfg, bool robot, int weaponLevel, int index) {
   Weapon::Init(owner, weaponCfg, robot, weaponLevel, index);
-  if (owner) owner->weaponAddMotor = levelCfg.effectValue();
+  if (owner) owner->SetWeaponAddMotor(levelCfg.effectValue());
 }
 
 }  // namespace game

@@ -6,7 +6,7 @@ namespace game {
 
 void AddSpeedWeapon::Init(Car* owner, const WeaponBean& weaponCfg, bool robot, int weaponLevel, int index) {
   Weapon::Init(owner, weaponCfg, robot, weaponLevel, index);
-  if (owner) owner->weaponAddRpm = levelCfg.effectValue();
+  if (owner) owner->SetWeaponAddRpm(levelCfg.effectValue());
 }
 
 }  // namespace game

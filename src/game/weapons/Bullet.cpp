@@ -75,7 +75,7 @@ void Bullet::Init(const BulletBean& row, Weapon* owner, const Vector3& targetDir
   fireEft = flash;
   Car* car = owner ? owner->car.Get() : nullptr;
   shooter = car;
-  isShowCase = car && car->isShowCase;
+  isShowCase = car && car->isShowCase();
   isHost = owner && owner->isHost;
   if (owner) {
     if (const WeaponBean* t = TableRow(owner->cfg)) {
@@ -156,7 +156,7 @@ void Bullet::InitTracking(const Vector3& shooterVel) {
   tarckRotateDir = engine::Random::Range(-10.0f, 10.0f) < 0 ? -1.0f : 1.0f;
   traceBulletOldPos = trace->transform()->localPosition();
   if (Car* car = shooter.Get()) {
-    engine::Transform* space = car->particleTraceNode.Get();
+    engine::Transform* space = car->particleTraceNode();
     for (auto* particles : gameObject()->GetComponentsInChildren<engine::ParticleSystem>(true))
       if (particles->simulationSpace == engine::ParticleSystemSimulationSpace::Custom)
         particles->customSimulationSpace = space;
@@ -271,7 +271,7 @@ void Bullet::UpdateBeam() {
 void Bullet::OnTriggerEnter(engine::Collider* other) {
   if (isDestroy || !other || cfg->type() == BulletType::Grenade) return;
   Car* victim = other->GetComponentInParent<Car>();
-  if (!victim || victim->isHost == isHost) return;
+  if (!victim || victim->isHost() == isHost) return;
   Hurt(victim);
   ResHelper::PlayEffect(cfg->hitEftPrefabPath(), transform()->position(), 1.5f);
   engine::Tweens::Kill(gameObject());
@@ -282,9 +282,9 @@ void Bullet::OnTriggerEnter(engine::Collider* other) {
 void Bullet::OnCollisionEnter(const engine::Collision& collision) {
   if (isDestroy || cfg->type() != BulletType::Grenade || !collision.collider) return;
   Car* victim = collision.collider->GetComponentInParent<Car>();
-  if (!victim || victim->isHost == isHost) return;
+  if (!victim || victim->isHost() == isHost) return;
   Hurt(victim);
-  if (victim->isHost && weaponCfg->hitSound() != 0) ResHelper::PlaySound(weaponCfg->hitSound());
+  if (victim->isHost() && weaponCfg->hitSound() != 0) ResHelper::PlaySound(weaponCfg->hitSound());
   ResHelper::PlayEffect(weaponCfg->hitEftPrefabPath(), transform()->position(), 1.5f);
   isDestroy = true;
   engine::Destroy(gameObject());
@@ -301,7 +301,7 @@ void Bullet::Hurt(Car* victim) {
     hitCounted = true;
     ++LevelRuntime::Instance->statistics.ShotsOf(weaponCfg->id(), isHost).hits;
   }
-  if (isHost || victim->isHost) WeaponHit::SendHurtMessage(victim, damage);
+  if (isHost || victim->isHost()) WeaponHit::SendHurtMessage(victim, damage);
   const bool dead = !victimHandle || victim->IsDead();
   if (isHost && dead && shooter) WeaponHit::PayKill(*shooter, victimPos, false);
 }

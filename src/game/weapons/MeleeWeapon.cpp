@@ -32,7 +32,7 @@ void MeleeWeapon::Init(Car* owner, const WeaponBean& weaponCfg, bool robot, int 
     const float s = levelCfg.scale();
     transform()->SetLocalScale({s, s, s});
     if (owner) {
-      if (engine::Transform* robotBody = owner->robotTruck.Get())
+      if (engine::Transform* robotBody = owner->robotTruck())
         if (engine::GameObject* node =
                 ResHelper::FindGameObjectByNameInAllChildren(robotBody->gameObject(), "daoguang"))
           attactStartEftNode = node->transform();
@@ -49,8 +49,7 @@ void MeleeWeapon::Use() {
     const bool right = target->position().x - transform()->position().x > 0;
     owner->SetrobotMirrorValue(right);
     owner->MirrorRobotAllWeapon(right);
-    if (engine::Animator* animator = owner->robotAnimator.Get())
-      animator->CrossFade(cfg.attackAniName(), 0.15f);
+    if (engine::Animator* animator = owner->robotAnimator()) animator->CrossFade(cfg.attackAniName(), 0.15f);
   }
   if (attactStartEftNode && !cfg.attackEftPrefabPath().empty())
     ResHelper::PlayEffect(cfg.attackEftPrefabPath(), attactStartEftNode.Get(), 2.0f);
@@ -83,9 +82,9 @@ void MeleeWeapon::OnTriggerStay(engine::Collider* other) {
 
 void MeleeWeapon::ContactTest(engine::Collider* other) {
   Car* owner = car.Get();
-  if (!isUse || !owner || !owner->drive) return;
+  if (!isUse || !owner || !owner->drive()) return;
   Car* victim = other->GetComponentInParent<Car>();
-  if (!victim || victim->isHost == owner->isHost) return;
+  if (!victim || victim->isHost() == owner->isHost()) return;
   if (isRobot) {
     if (useHoldTime < cfg.hurtStartTime() || useHoldTime > cfg.hurtEndTime()) return;
     const engine::Handle<Car> handle(victim);

@@ -27,7 +27,7 @@ T At(const std::vector<T>& list, int i, T fallback) {
 void AimRobot(const RemoteWeapon& gun) {
   Car* owner = gun.car.Get();
   engine::Transform* target = gun.target.Get();
-  engine::Animator* animator = owner ? owner->robotAnimator.Get() : nullptr;
+  engine::Animator* animator = owner ? owner->robotAnimator() : nullptr;
   if (!target || !animator) return;
   const engine::Vector3 at = target->position() + engine::Vector3(0, 1.2f, 0);
   animator->SetLookAtWeight(1.0f, 0.0f, 1.0f);
@@ -73,7 +73,7 @@ void Hook(AnimatorIKHolder* holder, RemoteWeapon* gun) {
 
 AnimatorIKHolder* IkHolderOf(const engine::Handle<Car>& car) {
   Car* owner = car.Get();
-  return owner ? owner->robotIkHolder.Get() : nullptr;
+  return owner ? owner->robotIkHolder() : nullptr;
 }
 
 }  // namespace
@@ -106,7 +106,7 @@ void RemoteWeapon::Use() {
   Weapon::Use();
   Car* owner = car.Get();
   if (isRobot && owner && target) {
-    Hook(owner->robotIkHolder.Get(), this);
+    Hook(owner->robotIkHolder(), this);
     const bool right = target->position().x - transform()->position().x > 0;
     owner->SetrobotMirrorValue(right);
     targetIsLeft = !right;
@@ -132,7 +132,7 @@ void RemoteWeapon::Fire(int bulletId, float angleOffset, int fireIndex) {
     const std::string* state = &cfg.attackAniName();
     if (target && target->position().z < owner->transform()->position().z && !cfg.backAttackAniName().empty())
       state = &cfg.backAttackAniName();
-    if (engine::Animator* animator = owner->robotAnimator.Get(); animator && !state->empty())
+    if (engine::Animator* animator = owner->robotAnimator(); animator && !state->empty())
       animator->CrossFade(*state, 0.15f);
   }
   const float delay = isRobot ? cfg.attackAniDelay() : 0.0f;

@@ -79,14 +79,14 @@ void Weapon::LoadLevelRow(int index) {
 void Weapon::Init(Car* owner, const WeaponBean& weaponCfg, bool robot, int weaponLevel, int index) {
   if (robot && owner) {
     robotLeftConnect = transform()->parent();
-    if (engine::Transform* robotBody = owner->robotTruck.Get()) {
+    if (engine::Transform* robotBody = owner->robotTruck()) {
       if (engine::GameObject* hand = ResHelper::FindGameObjectByNameInAllChildren(
               robotBody->gameObject(), weaponCfg.robotRightConnectPoint()))
         robotRightConnect = hand->transform();
     }
   }
   cfg = weaponCfg;
-  isHost = owner && owner->isHost;
+  isHost = owner && owner->isHost();
   LoadLevelRow(weaponLevel);
   car = owner;
   isRobot = robot;
@@ -126,14 +126,14 @@ void Weapon::MirrorRobotAllWeapon(bool right) {
 }
 
 float Weapon::CurrentCd() const {
-  if (car && car->isShowCase) return 2.0f;
+  if (car && car->isShowCase()) return 2.0f;
   return isRobot ? cfg.robotCd() : cfg.carCd();
 }
 
 void Weapon::Update() {
   if (cfg.type() == WeaponType::Defence) return;
   Car* owner = car.Get();
-  if (!owner || (!owner->drive && !owner->isShowCase)) return;
+  if (!owner || (!owner->drive() && !owner->isShowCase())) return;
   holdTime = std::clamp(holdTime, 0.0f, 99999.0f) + engine::Time::deltaTime();
   if (isUse) {
     useHoldTime += engine::Time::deltaTime();
@@ -175,14 +175,14 @@ void Weapon::Break() {
 void Weapon::SearchTarget() {
   Car* owner = car.Get();
   if (!owner) return;
-  if (owner->isShowCase) {
-    target = owner->weaponVirtualTarget.Get();
+  if (owner->isShowCase()) {
+    target = owner->weaponVirtualTarget();
     return;
   }
   LevelRuntime* level = LevelRuntime::Instance.Get();
   if (!level) return;
   const engine::Vector3 from = transform()->position();
-  if (owner->isHost) {
+  if (owner->isHost()) {
     if (Car* found = level->GetFrontNearAiCar(from, levelCfg.attackDistance(), cfg.attackAngle()))
       target = found->transform();
     return;
@@ -217,8 +217,8 @@ void Weapon::Hurt(Car* victim) {
   victim->SubHP(damage);
   Car* owner = car.Get();
   const bool victimGone = !victimHandle || victim->IsDead();
-  if (owner && owner->isHost && victimGone) WeaponHit::PayKill(*owner, victimPos, true);
-  if ((owner && owner->isHost) || victim->isHost) WeaponHit::SendHurtMessage(victim, damage);
+  if (owner && owner->isHost() && victimGone) WeaponHit::PayKill(*owner, victimPos, true);
+  if ((owner && owner->isHost()) || victim->isHost()) WeaponHit::SendHurtMessage(victim, damage);
 }
 
 void Weapon::OnDisable() { Break(); }

@@ -30,11 +30,11 @@ void WeaponMount::AddWeapon(Car& car, int cfgId, int level) {
   const int index = level - 1;
   if (cfg->type() == WeaponType::AddSpeed || cfg->type() == WeaponType::AddPower) {
     Weapon* weapon = Weapon::NewWeapon(car.gameObject(), &car, false, *cfg, index, 0);
-    car.carWeapons[cfgId] = {engine::Handle<Weapon>(weapon)};
+    car.carWeapons_[cfgId] = {engine::Handle<Weapon>(weapon)};
     return;
   }
   std::vector<engine::Handle<Weapon>> mounted;
-  engine::Transform* trunk = car.carTruck.Get();
+  engine::Transform* trunk = car.carTruck();
   const std::vector<std::string>& points = cfg->carConnectPoints();
   for (int i = 0; i < static_cast<int>(points.size()); ++i) {
     engine::GameObject* node =
@@ -46,11 +46,11 @@ void WeaponMount::AddWeapon(Car& car, int cfgId, int level) {
     if (engine::GameObject* g = MountAt(cfg->inCarPrefabPath(), node))
       mounted.emplace_back(Weapon::NewWeapon(g, &car, false, *cfg, index, i));
   }
-  car.carWeapons[cfgId] = std::move(mounted);
+  car.carWeapons_[cfgId] = std::move(mounted);
 
   const std::string& mountName =
       cfg->robotLeftConnectPoint().empty() ? cfg->robotRightConnectPoint() : cfg->robotLeftConnectPoint();
-  engine::Transform* robot = car.robotTruck.Get();
+  engine::Transform* robot = car.robotTruck();
   engine::GameObject* mount =
       robot ? ResHelper::FindGameObjectByNameInAllChildren(robot->gameObject(), mountName) : nullptr;
   if (!mount) {
@@ -58,11 +58,11 @@ void WeaponMount::AddWeapon(Car& car, int cfgId, int level) {
     return;
   }
   if (engine::GameObject* g = MountAt(cfg->inRobotPrefabPath(), mount))
-    car.robotWeapons[cfgId] = Weapon::NewWeapon(g, &car, true, *cfg, index, 0);
+    car.robotWeapons_[cfgId] = Weapon::NewWeapon(g, &car, true, *cfg, index, 0);
 }
 
 void WeaponMount::MirrorRobotAllWeapon(Car& car, bool right) {
-  for (auto& [id, weapon] : car.robotWeapons)
+  for (auto& [id, weapon] : car.robotWeapons_)
     if (weapon) weapon->MirrorRobotAllWeapon(right);
 }
 

@@ -64,7 +64,7 @@ class Finger {
   static bool Clear(const game::LevelRuntime& runtime, int lane, float z, float ahead) {
     for (const auto& handle : runtime.cars) {
       const game::Car* car = handle.Get();
-      if (!car || car->isHost || car->IsDead()) continue;
+      if (!car || car->isHost() || car->IsDead()) continue;
       const engine::Vector3 q = car->transform()->position();
       if (q.z > z - 1 && q.z < z + 8 && std::abs(q.x - kLanes[lane]) < 2.2f) return false;
     }

@@ -35,6 +35,7 @@
 #include "platform/physics/WheelCollider.h"
 #include "platform/res/MeshRenderer.h"
 #include "platform/res/Resources.h"
+#include "support/CarTestAccess.h"
 
 namespace {
 
@@ -60,26 +61,26 @@ TEST_F(CarContentTest, EveryCarBuildsWithItsNodesWeaponsAndRobot) {
     // Wheels: four, or six with the third axle driving.
     int wheels = 0;
     for (const char* name : game::CarWheels::kColliderNames)
-      if (car->transform()->Find(name) || car->carTruck->Find(name)) ++wheels;
+      if (car->transform()->Find(name) || car->carTruck()->Find(name)) ++wheels;
     EXPECT_TRUE(wheels == 4 || wheels == 6) << wheels;
-    EXPECT_EQ(car->carAccelerateEffects.size(), 2u);
-    EXPECT_EQ(car->robotAccelerateEffects.size(), 2u);
-    EXPECT_TRUE(car->carHurtEftNode);
-    EXPECT_TRUE(car->robotHurtEftNode);
-    EXPECT_TRUE(car->bianshenFadeObj);
-    EXPECT_TRUE(car->colliderBody);
-    EXPECT_GT(car->boxCastSize.x, 0.5f);
-    ASSERT_TRUE(car->robotTruck);
-    EXPECT_TRUE(car->robotCollider);
-    ASSERT_TRUE(car->robotAnimator);
-    ASSERT_GT(car->robotAnimator->layerCount(), 0);
+    EXPECT_EQ(game::CarTestAccess::carAccelerateEffects(*car).size(), 2u);
+    EXPECT_EQ(game::CarTestAccess::robotAccelerateEffects(*car).size(), 2u);
+    EXPECT_TRUE(game::CarTestAccess::carHurtEftNode(*car));
+    EXPECT_TRUE(game::CarTestAccess::robotHurtEftNode(*car));
+    EXPECT_TRUE(game::CarTestAccess::bianshenFadeObj(*car));
+    EXPECT_TRUE(game::CarTestAccess::colliderBody(*car));
+    EXPECT_GT(game::CarTestAccess::boxCastSize(*car).x, 0.5f);
+    ASSERT_TRUE(car->robotTruck());
+    EXPECT_TRUE(game::CarTestAccess::robotCollider(*car));
+    ASSERT_TRUE(car->robotAnimator());
+    ASSERT_GT(car->robotAnimator()->layerCount(), 0);
     for (const char* state : {"run", "bianshen_in", "bianshen_in_idle"}) {
       bool found = false;
-      for (const auto& s : car->robotAnimator->layers()[0].states) found = found || s.name == state;
+      for (const auto& s : car->robotAnimator()->layers()[0].states) found = found || s.name == state;
       EXPECT_TRUE(found) << state;
     }
     for (const char* parameter : {"SpeedValue", "TurnValue", "Run", "Mirror", "JumpState", "BianShenOut"})
-      EXPECT_TRUE(car->robotAnimator->HasParameter(parameter)) << parameter;
+      EXPECT_TRUE(car->robotAnimator()->HasParameter(parameter)) << parameter;
 
     // Every weapon of the row is mounted on each of its car points and in the robot's hand.
     for (int id : cfg.weaponIds()) {
@@ -87,9 +88,9 @@ TEST_F(CarContentTest, EveryCarBuildsWithItsNodesWeaponsAndRobot) {
       ASSERT_TRUE(w) << id;
       const bool passive = w->type() == game::WeaponType::AddSpeed || w->type() == game::WeaponType::AddPower;
       const size_t mounts = passive ? 1 : w->carConnectPoints().size();
-      ASSERT_TRUE(car->carWeapons.count(id)) << id;
-      EXPECT_EQ(car->carWeapons.at(id).size(), mounts) << id;
-      EXPECT_EQ(car->robotWeapons.count(id), passive ? 0u : 1u) << id;
+      ASSERT_TRUE(car->carWeapons().count(id)) << id;
+      EXPECT_EQ(car->carWeapons().at(id).size(), mounts) << id;
+      EXPECT_EQ(car->robotWeapons().count(id), passive ? 0u : 1u) << id;
     }
     engine::DestroyImmediate(car->gameObject());
   }
@@ -126,7 +127,7 @@ TEST_F(CarContentTest, EveryCarChangesLaneAtSpeedAndHoldsTheRoad) {
         engine::Engine::RunFrame(kStep);
         const float roll = car.transform()->eulerAngles().z;
         worstRoll = std::max(worstRoll, std::fabs(Signed(roll)));
-        lean = std::max(lean, std::fabs(Signed(car.carTruck->localEulerAngles().z)));
+        lean = std::max(lean, std::fabs(Signed(car.carTruck()->localEulerAngles().z)));
         if (arrived < 0 && std::fabs(car.transform()->position().x - lane) < 0.5f) arrived = (i + 1) * kStep;
       }
       // The steering answers at once (a lane took 0.74 s when its sideways speed grew by a tyre's grip),
@@ -153,7 +154,7 @@ TEST_F(CarContentTest, EveryCarTakesTheRampBoostsFliesAndLandsUpright) {
     float topY = 0;
     for (int i = 0; i < static_cast<int>(9 / kStep); ++i) {
       engine::Engine::RunFrame(kStep);
-      boosted = boosted || car.isAccelerating;
+      boosted = boosted || car.isAccelerating();
       topY = std::max(topY, car.transform()->position().y);
     }
     EXPECT_TRUE(boosted);
@@ -172,19 +173,19 @@ TEST_F(CarContentTest, EveryRobotTransformsAndRollsOn) {
     Seconds(2);
     car.TransformToRobot(true);
     Seconds(2);
-    EXPECT_TRUE(car.isRobot);
-    EXPECT_TRUE(car.robotTruck->gameObject()->activeSelf());
-    EXPECT_FALSE(car.bianshenFadeObj->activeSelf());
+    EXPECT_TRUE(car.isRobot());
+    EXPECT_TRUE(car.robotTruck()->gameObject()->activeSelf());
+    EXPECT_FALSE(game::CarTestAccess::bianshenFadeObj(car)->activeSelf());
     EXPECT_EQ(GroundedWheels(car), 2);
     EXPECT_GT(car.velocity().z, 10.0f);
     EXPECT_NEAR(car.transform()->position().y, 0, 0.3f);
     // The entry animation has handed over to the running cycle.
-    const std::string state = car.robotAnimator->GetCurrentAnimatorStateInfo(0).name;
+    const std::string state = car.robotAnimator()->GetCurrentAnimatorStateInfo(0).name;
     EXPECT_TRUE(state == "run" || state == "sprint") << state;
     car.TransformToCar(true);
     Seconds(2);
-    EXPECT_FALSE(car.isRobot);
-    EXPECT_TRUE(car.carTruck->gameObject()->activeSelf());
+    EXPECT_FALSE(car.isRobot());
+    EXPECT_TRUE(car.carTruck()->gameObject()->activeSelf());
     EXPECT_GT(car.velocity().z, 10.0f);
   });
 }
@@ -202,7 +203,7 @@ TEST_F(CarContentTest, EveryWreckFallsApartOntoTheRoad) {
       car->Play();
       if (robot) car->TransformToRobotDirect();
       Seconds(1);
-      engine::Transform* focus = robot ? car->robotTruck.Get() : car->carTruck->Find("carBody");
+      engine::Transform* focus = robot ? car->robotTruck() : car->carTruck()->Find("carBody");
       ASSERT_TRUE(focus);
       car->Death(1);
       Seconds(4);
@@ -268,22 +269,22 @@ TEST_F(CarContentTest, ARobotAimsHeadAndGunArmAtItsTarget) {
   ASSERT_TRUE(car);
   GameObject* go = car->gameObject();
   car->TransformToRobotDirect();
-  ASSERT_TRUE(car->weaponVirtualTarget);
-  car->weaponVirtualTarget->SetLocalPosition({7, 1, 6});  // ahead on the right
-  engine::Transform* robot = car->robotTruck.Get();
+  ASSERT_TRUE(car->weaponVirtualTarget());
+  car->weaponVirtualTarget()->SetLocalPosition({7, 1, 6});  // ahead on the right
+  engine::Transform* robot = car->robotTruck();
   engine::Transform* head = robot->Find("Head");
   engine::Transform* arm = robot->Find("Arm_R");
   ASSERT_TRUE(head && arm);
   engine::Transform* hand = arm->Find("hand_r");
   ASSERT_TRUE(hand);
-  const auto* gun = car->robotWeapons.count(gunId) ? car->robotWeapons.at(gunId).Get() : nullptr;
+  const auto* gun = car->robotWeapons().count(gunId) ? car->robotWeapons().at(gunId).Get() : nullptr;
   ASSERT_TRUE(gun);
   auto headOff = [&] {
-    const Vector3 aim = car->weaponVirtualTarget->position() + Vector3(0, 1.2f, 0);
+    const Vector3 aim = car->weaponVirtualTarget()->position() + Vector3(0, 1.2f, 0);
     return Vector3::Angle(head->forward(), aim - head->position());
   };
   auto armOff = [&] {
-    const Vector3 aim = car->weaponVirtualTarget->position() + Vector3(0, 1.2f, 0);
+    const Vector3 aim = car->weaponVirtualTarget()->position() + Vector3(0, 1.2f, 0);
     return Vector3::Angle(hand->position() - arm->position(), aim - arm->position());
   };
   engine::Engine::RunFrame(kStep);

@@ -14,6 +14,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/res/Resources.h"
+#include "support/CarTestAccess.h"
 #include "support/TestContent.h"
 
 namespace contentcars {
@@ -40,9 +41,9 @@ class ContentCarsTest : public testcontent::ContentTest {
     if (!go) return nullptr;
     go->transform()->SetPosition(position);
     auto* car = go->AddComponent<C>();
-    car->cfg = &cfg;
-    car->isShowCase = showCase;
-    car->isHost = std::is_base_of_v<game::CarHost, C>;
+    car->SetCfg(&cfg);
+    game::CarTestAccess::isShowCase(*car) = showCase;
+    car->SetIsHost(std::is_base_of_v<game::CarHost, C>);
     car->SetAttribute(-1);
     car->SetGaiLiangAttribute(1);
     car->Init();

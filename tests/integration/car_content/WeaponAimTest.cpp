@@ -12,6 +12,7 @@
 #include "game/weapons/Weapon.h"
 #include "integration/car_content/ContentCars.h"
 #include "platform/physics/Rigidbody.h"
+#include "support/CarTestAccess.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ class WeaponAimTest : public contentcars::ContentCarsTest {
   }
 
   static void SetWeaponsEnabled(game::Car& car, bool enabled) {
-    for (auto& [id, weapons] : car.carWeapons)
+    for (auto& [id, weapons] : car.carWeapons())
       for (auto& weapon : weapons)
         if (weapon) weapon->SetEnabled(enabled);
   }
@@ -52,7 +53,7 @@ class WeaponAimTest : public contentcars::ContentCarsTest {
     std::vector<Vector3> places;
     {
       Shooter* probe = Build<Shooter>(cfg);
-      places = Places(*probe->carWeapons.at(id).front().Get(), probe->isHost);
+      places = Places(*probe->carWeapons().at(id).front().Get(), probe->isHost());
       engine::DestroyImmediate(probe->gameObject());
     }
     for (const Vector3& place : places) {
@@ -71,7 +72,7 @@ class WeaponAimTest : public contentcars::ContentCarsTest {
         car->Play();
       }
       Seconds(1);
-      game::Weapon* weapon = shooter->carWeapons.at(id).front().Get();
+      game::Weapon* weapon = shooter->carWeapons().at(id).front().Get();
       weapon->SetEnabled(true);
       const float firing = 4 * weapon->cfg.carCd() + 1, landing = 3;
       for (int i = 0; i < static_cast<int>((firing + landing) / testscene::kStep); ++i) {
@@ -83,7 +84,7 @@ class WeaponAimTest : public contentcars::ContentCarsTest {
         if (target->hp() < 100000) target->AddMaxHP(1000000);
         Steps(1);
       }
-      const game::ShotCount& count = runtime->statistics.ShotsOf(id, shooter->isHost);
+      const game::ShotCount& count = runtime->statistics.ShotsOf(id, shooter->isHost());
       total.shots += count.shots;
       total.hits += count.hits;
       for (engine::GameObject* go : {runtime->gameObject(), shooter->gameObject(), target->gameObject()})

@@ -133,7 +133,7 @@ TEST_F(ControlsTest, TheKeyboardStartsSteersPausesAndContinuesTheRace) {
   Press(SDLK_RIGHT);
   ASSERT_FALSE(scene->pause);
   EXPECT_EQ(Top(), "BattleWindow");
-  EXPECT_TRUE(host()->drive);
+  EXPECT_TRUE(host()->drive());
 
   struct Case {
     SDL_Keycode key;

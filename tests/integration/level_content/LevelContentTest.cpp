@@ -33,6 +33,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/res/Resources.h"
+#include "support/CarTestAccess.h"
 #include "support/TestContent.h"
 
 namespace {
@@ -192,8 +193,8 @@ void DriveToTheFinish(const game::LevelBean& level, const game::ThemeBean& theme
   rb->SetMass(1000);
   rb->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
   auto* host = body->AddComponent<game::CarHost>();
-  host->attribute = &attribute;
-  host->rigbody = rb;
+  game::CarTestAccess::attribute(*host) = &attribute;
+  game::CarTestAccess::rigbody(*host) = rb;
   auto* pilot = body->AddComponent<Autopilot>();
   pilot->runtime = runtime;
   engine::Handle<game::CarHost> hostHandle = host;

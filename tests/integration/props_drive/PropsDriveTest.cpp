@@ -49,7 +49,7 @@ TEST_F(PropsTest, CarDrivesThroughEveryKindOfProp) {
 
   // The player's car, held at 15 units per second by its motor.
   TestCar* car = MakeCar({0, 0.5f, 0}, {0, 0, 15}, true, 1000, /*host=*/true);
-  car->rigbody->SetUseGravity(true);
+  car->rigbody()->SetUseGravity(true);
   car->gameObject()->AddComponent<Driver>()->velocity = {0, 0, 15};
   car->SetEnergy(20);
   engine::Handle<TestCar> carHandle = car;

@@ -6,6 +6,7 @@
 #include "game/battle/FollowCamera.h"
 #include "game/weapons/BattleSlowMotion.h"
 #include "platform/physics/PhysicsLayers.h"
+#include "support/CarTestAccess.h"
 #include "support/TestContent.h"
 #include "support/TestScene.h"
 
@@ -59,10 +60,10 @@ TEST_F(DeathTest, ATouchInTheFrameOfTheDeathIsIgnoredAndTheTouchAfterTheRevivalR
   scene->Rebirth();
   Frames(2);
   ASSERT_TRUE(host());
-  EXPECT_FALSE(host()->isPlaying);
+  EXPECT_FALSE(game::CarTestAccess::isPlaying(*host()));
   Touch();
   EXPECT_FALSE(scene->pause);
-  EXPECT_TRUE(host()->isPlaying);
+  EXPECT_TRUE(game::CarTestAccess::isPlaying(*host()));
   const float z = host()->transform()->position().z;
   Seconds(1);
   EXPECT_GT(host()->transform()->position().z, z + 5) << "the revived host drives on";
@@ -112,9 +113,9 @@ TEST_F(DeathTest, ARobotComesBackAsARobotOnlyWithMoreThanTwoEnergy) {
     runtime()->statistics.hostEnergyBeforeDead = c.energy;
     scene->Rebirth();
     ASSERT_TRUE(host());
-    EXPECT_EQ(host()->isRobot, c.revivedAsRobot);
+    EXPECT_EQ(host()->isRobot(), c.revivedAsRobot);
     EXPECT_FLOAT_EQ(host()->energy(), c.energy);
-    EXPECT_TRUE(host()->playAccelerate);
+    EXPECT_TRUE(host()->playAccelerate());
     EXPECT_TRUE(scene->pause);
   }
   EXPECT_EQ(runtime()->statistics.rebirthCount, 3);

@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/Tweens.h"
+#include "support/CarTestAccess.h"
 
 namespace battletest {
 namespace {
@@ -106,8 +107,8 @@ TEST_F(LevelLoadTest, ComputerCarLevelsFollowThePlayerOnlyPastTheTuningValue) {
     auto* car = dynamic_cast<game::CarAI*>(handle.Get());
     if (!car) continue;
     ++computerCars;
-    EXPECT_EQ(car->initLevel, 11);
-    EXPECT_TRUE(car->joinRank);
+    EXPECT_EQ(game::CarTestAccess::initLevel(*car), 11);
+    EXPECT_TRUE(car->joinRank());
     EXPECT_TRUE(car->GetComponentInChildren<game::CarRankBar>(true));
   }
   EXPECT_GT(computerCars, 0);
@@ -144,11 +145,11 @@ TEST_F(LevelLoadTest, ExtraCarsDropInBehindALeadingHostWithinTheMileageWindow) {
     const int before = extraCars();
     stats.hostMileage = c.mileage;
     host()->SetRank(c.rank);
-    host()->isRobot = c.robot;
+    game::CarTestAccess::isRobot(*host()) = c.robot;
     EXPECT_TRUE(scene->CheckNeedGenOtherAiCar());
     EXPECT_EQ(extraCars() - before, c.spawns ? 1 : 0);
   }
-  host()->isRobot = false;
+  game::CarTestAccess::isRobot(*host()) = false;
 
   // The extra cars: behind the host, up in the air, outside the running order, overtaking.
   const engine::Vector3 h = host()->transform()->position();
@@ -159,11 +160,11 @@ TEST_F(LevelLoadTest, ExtraCarsDropInBehindALeadingHostWithinTheMileageWindow) {
     EXPECT_NEAR(p.z, h.z - 30, 0.5f);
     EXPECT_NEAR(p.y, 10, 0.5f);
     EXPECT_LE(std::abs(p.x), 5.0f);
-    EXPECT_FALSE(car->joinRank);
+    EXPECT_FALSE(car->joinRank());
     EXPECT_FALSE(car->GetComponentInChildren<game::CarRankBar>(true));
     EXPECT_GE(car->waitDistanceOffset, 30);
     EXPECT_LE(car->waitDistanceOffset, 99);
-    EXPECT_TRUE(car->isPlaying);
+    EXPECT_TRUE(game::CarTestAccess::isPlaying(*car));
   }
   // otherAINum reached: the check stops repeating.
   stats.hostMileage = 0.5f;
@@ -185,7 +186,7 @@ TEST_F(LevelLoadTest, TheRepeatingCheckSpawnsOnNormalLevelsOnly) {
   runtime()->isPlaying = false;  // the host's place stays as the test sets it
   runtime()->statistics.hostMileage = 0.5f;
   host()->TransformToRobotDirect();
-  ASSERT_TRUE(host()->isRobot);
+  ASSERT_TRUE(host()->isRobot());
   Seconds(0.4f);
   EXPECT_EQ(runtime()->cars.size(), cars);  // the first check runs one interval after the load
   Seconds(0.3f);
@@ -239,7 +240,7 @@ TEST_F(LevelLoadTest, ATryOutCarIsOfferedFromTheLevelsUnownedCarsAndLastsOneRun)
   scene->CreateTryOutCar(103);
   ASSERT_TRUE(host());
   EXPECT_EQ(host()->id(), 103);
-  EXPECT_LT(host()->initLevel, 0);  // the car's top level
+  EXPECT_LT(game::CarTestAccess::initLevel(*host()), 0);  // the car's top level
   EXPECT_EQ(host()->transform()->position(), engine::Vector3(0, 0, 0));
   scene->LoadLevel();
   EXPECT_EQ(scene->tryOutCarId, 0);

@@ -59,11 +59,11 @@ TEST_F(TouchTest, OnlyTheFirstFingerStartsSteersAndIdles) {
   ASSERT_TRUE(StartGame());
   Touch(1);
   EXPECT_TRUE(scene->pause);
-  EXPECT_FALSE(host()->drive);
+  EXPECT_FALSE(host()->drive());
 
   scene->OnScreenTouchBegin(0, {0, 480, 0});
   ASSERT_FALSE(scene->pause);
-  EXPECT_TRUE(host()->drive);
+  EXPECT_TRUE(host()->drive());
   EXPECT_FALSE(host()->idlingDrive());
   const float start = host()->targetX();
   EXPECT_FLOAT_EQ(start, host()->transform()->position().x);
@@ -91,7 +91,7 @@ TEST_F(TouchTest, TouchesAreIgnoredWhileTheFailEndOrPauseWindowIsOnTop) {
     ASSERT_EQ(Top(), window);
     Touch();
     EXPECT_TRUE(scene->pause);
-    EXPECT_FALSE(host()->drive);
+    EXPECT_FALSE(host()->drive());
     ui().CloseWindow(window);
     engine::Time::SetTimeScale(1);
   }

@@ -17,6 +17,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/res/Resources.h"
+#include "support/CarTestAccess.h"
 #include "support/TestScene.h"
 
 namespace propstest {
@@ -27,7 +28,7 @@ using testscene::kStep;
 struct TestCar : game::Car {
   int deathReason = 0;
   void Death(int reason) override {
-    if (!dead) deathReason = reason;
+    if (!IsDead()) deathReason = reason;
     game::Car::Death(reason);
   }
 };
@@ -133,9 +134,9 @@ class PropsTest : public testscene::SceneTest {
     if (!ownCollider) Box("bumper", pos, {2, 1, 4}, g->transform());
     engine::Rigidbody* rb = Body(g, mass);
     auto* car = g->AddComponent<TestCar>();
-    car->isHost = host;
-    car->attribute = &attribute;
-    car->rigbody = rb;
+    car->SetIsHost(host);
+    game::CarTestAccess::attribute(*car) = &attribute;
+    game::CarTestAccess::rigbody(*car) = rb;
     rb->SetVelocity(velocity);
     return car;
   }

@@ -9,6 +9,7 @@
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
 #include "platform/render/Camera.h"
+#include "support/CarTestAccess.h"
 #include "unit/level_props/PropsFixture.h"
 
 namespace propstest {
@@ -36,7 +37,7 @@ TEST_F(PropsTest, EnergyGoesToALiveCarOnceAndTheDeadAreIgnored) {
 
   // A dead car drives through: nothing happens and the pickup stays.
   TestCar* ghost = MakeCar({0, 0, 0}, {0, 0, 10});
-  ghost->dead = true;
+  game::CarTestAccess::dead(*ghost) = true;
   Seconds(1);
   EXPECT_TRUE(pickup);
   EXPECT_FLOAT_EQ(ghost->energy(), 0);

@@ -10,6 +10,7 @@
 #include "game/archive/Archive.h"
 #include "game/data/TableWriter.h"
 #include "platform/core/Log.h"
+#include "support/CarTestAccess.h"
 
 namespace leveltest {
 namespace {
@@ -28,7 +29,7 @@ TEST_F(LevelTest, RunningOrderCountsOnlyRankedCarsStrictlyAhead) {
   game::CarHost* host = AddCar<game::CarHost>(rt, 10);
   game::CarAI* level = AddCar<game::CarAI>(rt, 10);  // same z as the host
   game::CarAI* extra = AddCar<game::CarAI>(rt, 20);  // an extra car ahead
-  extra->joinRank = false;
+  extra->SetJoinRank(false);
   game::CarAI* behind = AddCar<game::CarAI>(rt, 5);
   int notified = 0;
   host->onRank += [&] { ++notified; };
@@ -109,7 +110,7 @@ TEST_F(LevelTest, TheNearestLivingComputerCarInTheConeIsTheTarget) {
   game::CarHost* host = AddCar<game::CarHost>(rt, 0);
   game::CarAI* far = AddCar<game::CarAI>(rt, 30);
   game::CarAI* nearDead = AddCar<game::CarAI>(rt, 5);
-  nearDead->dead = true;
+  game::CarTestAccess::dead(*nearDead) = true;
   game::CarAI* wide = AddCar<game::CarAI>(rt, 3, 3);  // 45 degrees off
   AddCar<game::CarAI>(rt, -5);                        // behind
   const engine::Vector3 at = host->transform()->position();
@@ -130,15 +131,15 @@ TEST_F(LevelTest, StoppingBeforeTheEndCutsTheComputerCarsMotors) {
   game::CarAI* ai = AddCar<game::CarAI>(rt, 40);
   rt->Play();
   EXPECT_TRUE(rt->isPlaying);
-  EXPECT_TRUE(host->drive);
-  EXPECT_TRUE(ai->drive);
+  EXPECT_TRUE(host->drive());
+  EXPECT_TRUE(ai->drive());
   rt->StopDrive();
   EXPECT_FALSE(rt->isPlaying);
-  EXPECT_FALSE(ai->drive);
-  EXPECT_FALSE(ai->isDelayStop);
-  EXPECT_TRUE(host->isDelayStop);
-  EXPECT_FLOAT_EQ(host->delayStopDistance, 41);
-  EXPECT_FLOAT_EQ(host->delayStopStartZ, 33);
+  EXPECT_FALSE(ai->drive());
+  EXPECT_FALSE(game::CarTestAccess::isDelayStop(*ai));
+  EXPECT_TRUE(game::CarTestAccess::isDelayStop(*host));
+  EXPECT_FLOAT_EQ(game::CarTestAccess::delayStopDistance(*host), 41);
+  EXPECT_FLOAT_EQ(game::CarTestAccess::delayStopStartZ(*host), 33);
 }
 
 TEST_F(LevelTest, ClearDeadModelReplacesTheWreckParent) {
@@ -216,7 +217,7 @@ TEST_F(LevelTest, HostDataFillsLevelsAndThePowerFigure) {
 
   LevelRuntime* rt = MakeLevel(SmallLayout());
   game::CarHost* host = AddCar<game::CarHost>(rt, 0);
-  host->cfg = game::GameDataManager::Instance().CarContainer.GetBean(5);
+  host->SetCfg(game::GameDataManager::Instance().CarContainer.GetBean(5));
   host->SetAttribute(3);
   rt->UpdateHostCarData();
   EXPECT_EQ(rt->statistics.hostId, 5);

@@ -20,6 +20,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Shader.h"
 #include "platform/res/Resources.h"
+#include "support/CarTestAccess.h"
 #include "support/TestDir.h"
 #include "support/TestScene.h"
 
@@ -147,7 +148,7 @@ class LevelTest : public testscene::SceneTest {
         engine::GameObject::Create(std::is_same_v<C, game::CarHost> ? "host" : "ai", rt->transform());
     go->transform()->SetLocalPosition({x, 0, z});
     C* car = go->AddComponent<C>();
-    car->attribute = &attr_;
+    game::CarTestAccess::attribute(*car) = &attr_;
     rt->AddCar(car);
     return car;
   }

@@ -9,6 +9,7 @@
 #include "game/core/EventID.h"
 #include "game/level/MapProps.h"
 #include "platform/render/Camera.h"
+#include "support/CarTestAccess.h"
 
 namespace leveltest {
 namespace {
@@ -163,13 +164,13 @@ TEST_F(LevelTest, CompletionFiresOnTheFirstFramePastTheRaceLength) {
   EXPECT_TRUE(rt->isEnd);
   EXPECT_FALSE(rt->isPlaying);
   // Everyone coasts to a stop relative to the finish.
-  EXPECT_TRUE(host->isDelayStop);
-  EXPECT_FLOAT_EQ(host->delayStopDistance, 41);
-  EXPECT_FLOAT_EQ(host->delayStopStartZ, 100);
-  EXPECT_TRUE(ai->isDelayStop);
-  EXPECT_GE(ai->delayStopDistance, 20);
-  EXPECT_LE(ai->delayStopDistance, 30);
-  EXPECT_FLOAT_EQ(ai->delayStopStartZ, 100);
+  EXPECT_TRUE(game::CarTestAccess::isDelayStop(*host));
+  EXPECT_FLOAT_EQ(game::CarTestAccess::delayStopDistance(*host), 41);
+  EXPECT_FLOAT_EQ(game::CarTestAccess::delayStopStartZ(*host), 100);
+  EXPECT_TRUE(game::CarTestAccess::isDelayStop(*ai));
+  EXPECT_GE(game::CarTestAccess::delayStopDistance(*ai), 20);
+  EXPECT_LE(game::CarTestAccess::delayStopDistance(*ai), 30);
+  EXPECT_FLOAT_EQ(game::CarTestAccess::delayStopStartZ(*ai), 100);
 
   MoveTo(host, 120);
   Run(60);

@@ -11,6 +11,7 @@
 #include "platform/ui/UILoader.h"
 #include "platform/ui/UIProgressBar.h"
 #include "platform/ui/UITextField.h"
+#include "support/CarTestAccess.h"
 
 namespace hudtest {
 namespace {
@@ -31,9 +32,9 @@ class BattleWindowTest : public HudTest {
 TEST_F(BattleWindowTest, ShowsTheHostFiguresAndFollowsTheirEvents) {
   runtime->statistics.totalCarCount = 6;
   runtime->statistics.hostMileage = 0.125f;
-  host->_rank = 3;
-  host->_hp = 50;
-  host->_energy = 40;
+  game::CarTestAccess::_rank(*host) = 3;
+  game::CarTestAccess::_hp(*host) = 50;
+  game::CarTestAccess::_energy(*host) = 40;
   BattleWindow* hud = OpenHud();
   ASSERT_TRUE(hud->uis.valid());
   auto& uis = hud->uis;
@@ -52,7 +53,7 @@ TEST_F(BattleWindowTest, ShowsTheHostFiguresAndFollowsTheirEvents) {
   host->SetHp(25);
   EXPECT_FLOAT_EQ(uis.hp.heartImage->fillAmount(), 0.25f);
   EXPECT_TRUE(uis.hp.hurtTransition->IsPlaying());
-  host->isRobot = true;
+  game::CarTestAccess::isRobot(*host) = true;
   runtime->statistics.hostMileage = 0.5f;
   game::EventDispatcher::Singleton().DispatchEvent(game::EventID::HostMileageChange);
   EXPECT_EQ(Text(uis.selfMileage.rankTxt), "50%");
@@ -86,7 +87,7 @@ TEST_F(BattleWindowTest, OnlyThePauseButtonTakesTouchesAndItPausesTheRace) {
 }
 
 TEST_F(BattleWindowTest, EnergyGainFlashesTheBarAndEnergySpentDoesNot) {
-  host->_energy = 20;
+  game::CarTestAccess::_energy(*host) = 20;
   BattleWindow* hud = OpenHud();
   engine::ui::UIProgressBar* bar = hud->uis.energyProgress;
   engine::ui::UITransition* flash = bar->GetTransition("getEnergy");
@@ -140,7 +141,7 @@ TEST_F(BattleWindowTest, TheHintComesFromTheLevelRowAndTheGuideWaitsForTheRaceTo
 
 TEST_F(BattleWindowTest, DamageNumbersMarkTheHostAndLeaveOnGameTime) {
   auto* other = engine::GameObject::Create("ai", runtime->transform())->AddComponent<game::CarHost>();
-  other->isHost = false;
+  other->SetIsHost(false);
   other->transform()->SetPosition({100, 300, 0});
   host->transform()->SetPosition({400, 600, 0});
   OpenHud();

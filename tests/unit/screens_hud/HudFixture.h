@@ -25,6 +25,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIStage.h"
+#include "support/CarTestAccess.h"
 #include "support/TestSession.h"
 
 namespace hudtest {
@@ -67,9 +68,9 @@ class HudTest : public testsession::SessionTest {
     runtime = engine::GameObject::Create("LevelRoot")->AddComponent<game::LevelRuntime>();
     attribute.m_transformEnergy = 100;
     host = engine::GameObject::Create("host", runtime->transform())->AddComponent<game::CarHost>();
-    host->attribute = &attribute;
-    host->_maxHP = 100;
-    host->_hp = 100;
+    game::CarTestAccess::attribute(*host) = &attribute;
+    game::CarTestAccess::_maxHP(*host) = 100;
+    game::CarTestAccess::_hp(*host) = 100;
     runtime->host = engine::Handle<game::CarHost>(host);
   }
 

@@ -14,6 +14,7 @@
 #include "platform/ui/UIList.h"
 #include "platform/ui/UILoader.h"
 #include "platform/ui/UITextField.h"
+#include "support/CarTestAccess.h"
 
 namespace hudtest {
 namespace {
@@ -94,7 +95,8 @@ TEST_F(PopupWindowsTest, QuitClosesEverythingAndReportsAnIncompleteRace) {
   runtime->statistics.killAICount = 2;
   runtime->statistics.hostMileage = 0.25f;
   runtime->statistics.hostRank = 3;
-  host->_rank = 3;  // the runtime copies the host's place into the statistics every frame
+  game::CarTestAccess::_rank(*host) =
+      3;  // the runtime copies the host's place into the statistics every frame
   runtime->statistics.hostWeaponLevels = {4, 5, 6, 7};
   ui().OpenWindow("BattleWindow", game::UILayer::HUD1, true);
   PauseWindow* pause = OpenPause();

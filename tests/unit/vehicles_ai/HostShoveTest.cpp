@@ -1,6 +1,7 @@
 // The player's car shoving computer cars.
 #include "game/vehicles/CarAI.h"
 #include "game/vehicles/CarHost.h"
+#include "support/CarTestAccess.h"
 #include "unit/vehicles_wheels/WheelsFixture.h"
 
 namespace wheelstest {
@@ -84,8 +85,8 @@ TEST_F(RamTest, TheHostRamsAComputerCarOutOfControl) {
   // The host comes from the left at 8 units per second; the computer car drives alongside.
   CarHost* host = MakeCar<CarHost>({-2.5f, 1, 0}, 4, false, true);
   game::CarAI* ai = MakeCar<game::CarAI>({0, 1, 0}, 4, false);
-  host->rigbody->SetVelocity({8, 0, 10});
-  ai->rigbody->SetVelocity({0, 0, 10});
+  host->rigbody()->SetVelocity({8, 0, 10});
+  ai->rigbody()->SetVelocity({0, 0, 10});
   float hostTargetX = host->targetX();
   bool hit = false;
   for (int i = 0; i < 30 && !hit; ++i) {
@@ -94,7 +95,7 @@ TEST_F(RamTest, TheHostRamsAComputerCarOutOfControl) {
   }
   ASSERT_TRUE(hit);
   // s = 64: the longest spell, a shove away from the host, and the host's target moves back off it.
-  EXPECT_FLOAT_EQ(ai->outOfControlTime, 0.4f);
+  EXPECT_FLOAT_EQ(game::CarTestAccess::outOfControlTime(*ai), 0.4f);
   EXPECT_GT(ai->velocity().x, 0.5f);
   EXPECT_NEAR(ai->velocity().z, 10, 0.5f);
   EXPECT_NEAR(host->targetX(), hostTargetX - 0.2f, 1e-4f);
@@ -105,8 +106,8 @@ TEST_F(RamTest, ComputerCarsKnockEachOtherOutOfControl) {
   engine::Physics::SetGravity({0, 0, 0});
   game::CarAI* left = MakeCar<game::CarAI>({-2.5f, 1, 0}, 4, false);
   game::CarAI* right = MakeCar<game::CarAI>({0, 1, 0}, 4, false);
-  left->rigbody->SetVelocity({8, 0, 10});
-  right->rigbody->SetVelocity({0, 0, 10});
+  left->rigbody()->SetVelocity({8, 0, 10});
+  right->rigbody()->SetVelocity({0, 0, 10});
   bool hit = false;
   for (int i = 0; i < 30 && !hit; ++i) {
     Steps(1);

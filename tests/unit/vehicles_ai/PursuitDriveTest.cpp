@@ -4,6 +4,7 @@
 
 #include "game/vehicles/CarAI.h"
 #include "game/vehicles/CarHost.h"
+#include "support/CarTestAccess.h"
 #include "support/TestCar.h"
 #include "unit/vehicles_wheels/WheelsFixture.h"
 
@@ -48,7 +49,7 @@ TEST_F(PursuitTest, AComputerCarBehindCatchesUpAndKeepsClose) {
   ASSERT_FLOAT_EQ(ai->waitDistanceOffset, -40);
   ai->waitDistanceOffset = 0;
   Seconds(1);
-  EXPECT_GT(ai->_maxRPM, host->maxRPM() * 1.3f) << "far behind it sprints";
+  EXPECT_GT(game::CarTestAccess::_maxRPM(*ai), host->maxRPM() * 1.3f) << "far behind it sprints";
   auto gap = [&] { return ai->transform()->position().z - host->transform()->position().z; };
   Seconds(15);
   EXPECT_GT(gap(), -10) << "caught up";
@@ -69,7 +70,7 @@ TEST_F(PursuitTest, AComputerCarFarAheadWaits) {
   ai->waitDistanceOffset = 5;  // set by its creator
   ai->Play();
   Seconds(3);
-  EXPECT_FALSE(ai->drive);
+  EXPECT_FALSE(ai->drive());
   EXPECT_LT(ai->velocity().z, 1);
   EXPECT_NEAR(ai->transform()->position().z, 100, 2);
 }

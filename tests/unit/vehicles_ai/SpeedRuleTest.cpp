@@ -1,6 +1,7 @@
 // The rubber band between a computer car's target speed and the player's car.
 #include "game/vehicles/CarAI.h"
 #include "game/vehicles/CarHost.h"
+#include "support/CarTestAccess.h"
 #include "unit/vehicles_wheels/WheelsFixture.h"
 
 namespace wheelstest {
@@ -81,23 +82,23 @@ TEST_F(AiCarTest, TheSpeedRuleFollowsTheLiveHostAndRestsWithoutOne) {
   engine::Physics::SetGravity({0, 0, 0});
   game::CarHost* host = MakeHost({0, 1, 0});
   host->SetMaxRPM(180);
-  host->weaponAddRpm = 20;  // the host's bonuses count
+  host->SetWeaponAddRpm(20);  // the host's bonuses count
   CarAI* ai = MakeAi({0, 1, 0});
-  ai->weaponAddRpm = 7;
+  ai->SetWeaponAddRpm(7);
   ai->UpdateSpeedRule();
-  EXPECT_TRUE(ai->drive);
-  EXPECT_FLOAT_EQ(ai->_maxRPM, 200);
+  EXPECT_TRUE(ai->drive());
+  EXPECT_FLOAT_EQ(game::CarTestAccess::_maxRPM(*ai), 200);
   EXPECT_FLOAT_EQ(ai->maxRPM(), 207) << "its own bonuses on top";
 
   ai->transform()->SetPosition({0, 1, 50});
   ai->UpdateSpeedRule();
-  EXPECT_FALSE(ai->drive);
-  EXPECT_FLOAT_EQ(ai->_maxRPM, 200);
+  EXPECT_FALSE(ai->drive());
+  EXPECT_FLOAT_EQ(game::CarTestAccess::_maxRPM(*ai), 200);
 
   engine::DestroyImmediate(host->gameObject());
   ai->transform()->SetPosition({0, 1, 0});
   ai->UpdateSpeedRule();
-  EXPECT_FALSE(ai->drive) << "no host: everything stays as it was";
+  EXPECT_FALSE(ai->drive()) << "no host: everything stays as it was";
 }
 
 TEST_F(AiCarTest, PlayMeasuresTheStartLead) {

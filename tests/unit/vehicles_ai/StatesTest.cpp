@@ -3,6 +3,7 @@
 #include "game/vehicles/CarAI.h"
 #include "game/vehicles/CarHost.h"
 #include "platform/core/Log.h"
+#include "support/CarTestAccess.h"
 #include "unit/vehicles_wheels/WheelsFixture.h"
 
 namespace wheelstest {
@@ -336,8 +337,8 @@ TEST_F(ProbeTest, ProbesMeasureTheRoomAroundTheCar) {
 
   CarAI* ai = MakeCar<CarAI>({0, 0.4f, 0});
   ai->aiCfg = &row;
-  ai->boxCastSizeTrans = ai->transform()->Find("trunk")->Find("boxCastSize");
-  ai->boxCastSize = {0.9f, 0.5f, 2};
+  game::CarTestAccess::boxCastSizeTrans(*ai) = ai->transform()->Find("trunk")->Find("boxCastSize");
+  game::CarTestAccess::boxCastSize(*ai) = {0.9f, 0.5f, 2};
   engine::LogCapture cap;
   ai->InitMasks();
   EXPECT_TRUE(cap.Contains("NoSuchLayer"));
@@ -369,8 +370,8 @@ TEST_F(ProbeTest, ApproachProbesSkippedOnlyWhenThePlayersCarIsOutOfReach) {
   runtime->host = hostBody->AddComponent<game::CarHost>();
   CarAI* ai = MakeCar<CarAI>({0, 0.4f, 0});
   ai->aiCfg = &row;
-  ai->boxCastSizeTrans = ai->transform()->Find("trunk")->Find("boxCastSize");
-  ai->boxCastSize = {0.9f, 0.5f, 2};
+  game::CarTestAccess::boxCastSizeTrans(*ai) = ai->transform()->Find("trunk")->Find("boxCastSize");
+  game::CarTestAccess::boxCastSize(*ai) = {0.9f, 0.5f, 2};
   ai->InitMasks();
   struct Case {
     const char* name;

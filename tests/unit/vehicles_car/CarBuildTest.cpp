@@ -6,6 +6,7 @@
 #include "game/vehicles/VehicleComponents.h"
 #include "platform/core/Log.h"
 #include "platform/res/ComponentFields.h"
+#include "support/CarTestAccess.h"
 
 namespace cartest {
 namespace {
@@ -40,10 +41,10 @@ TEST_F(CarTest, SetAttributePicksTheLevelRowClampedAndTopForNegative) {
        {Case{1, 100, 1}, Case{3, 300, 3}, Case{9, 300, 9}, Case{0, 100, 0}, Case{-1, 300, 3}}) {
     engine::GameObject* go = engine::GameObject::Create("car");
     Car* car = go->AddComponent<Car>();
-    car->cfg = &cfg;
+    car->SetCfg(&cfg);
     car->SetAttribute(c.level);
     car->SetGaiLiangAttribute(4);  // past the end: the last remould row
-    EXPECT_EQ(car->_maxHP, c.hp) << "level " << c.level;
+    EXPECT_EQ(game::CarTestAccess::_maxHP(*car), c.hp) << "level " << c.level;
     EXPECT_EQ(car->GetCarLevel(), c.carLevel) << "level " << c.level;
     EXPECT_EQ(car->maxHP(), c.hp + 7);
     EXPECT_FLOAT_EQ(car->maxRPM(), c.hp / 10.0f + 5);
@@ -55,14 +56,14 @@ TEST_F(CarTest, DerivedSpeedsAndTorquesAddBonusesButSettersStoreTheBase) {
   rows.remould.m_speed = 30;
   rows.remould.m_acceleration = 100;
   Car* car = testcar::MakeTestCar(rows);
-  car->weaponAddRpm = 10;
-  car->weaponAddMotor = 50;
+  car->SetWeaponAddRpm(10);
+  car->SetWeaponAddMotor(50);
   EXPECT_FLOAT_EQ(car->maxRPM(), 400 + 10 + 30);
   EXPECT_FLOAT_EQ(car->accelerateMaxRPM(), 800 + 10 + 30);
   EXPECT_FLOAT_EQ(car->maxMotorTorque(), 1500 + 50 + 100);
   EXPECT_FLOAT_EQ(car->accelerateMaxMotorTorque(), 3000 + 50 + 100);
   car->SetMaxRPM(100);
-  EXPECT_FLOAT_EQ(car->_maxRPM, 100);
+  EXPECT_FLOAT_EQ(game::CarTestAccess::_maxRPM(*car), 100);
   EXPECT_FLOAT_EQ(car->maxRPM(), 140);
 }
 
@@ -70,22 +71,22 @@ TEST_F(CarTest, InitFindsTheNamedNodesAndLeavesTheCarFrozen) {
   int inits = 0;
   engine::GameObject* go = testcar::MakeTestCarObject({});
   Car* car = go->AddComponent<Car>();
-  car->cfg = &rows.cfg;
+  car->SetCfg(&rows.cfg);
   car->SetAttributeRow(&rows.attribute);
   car->onCarInit.Add([&] { ++inits; });
   car->Init();
   ASSERT_TRUE(car->isInit());
   EXPECT_EQ(inits, 1);
-  EXPECT_EQ(car->carTruck->gameObject()->name(), "trunk");
-  EXPECT_EQ(car->colliderBody->layer(), game::Layers::CarBody);
-  EXPECT_EQ(car->boxCastSize, engine::Vector3(1, 10, 2));  // half the probe box
+  EXPECT_EQ(car->carTruck()->gameObject()->name(), "trunk");
+  EXPECT_EQ(game::CarTestAccess::colliderBody(*car)->layer(), game::Layers::CarBody);
+  EXPECT_EQ(game::CarTestAccess::boxCastSize(*car), engine::Vector3(1, 10, 2));  // half the probe box
   EXPECT_EQ(car->hp(), 100);
-  EXPECT_TRUE(car->rigbody->isKinematic());
-  EXPECT_FALSE(car->drive);
-  EXPECT_FALSE(car->isPlaying);
+  EXPECT_TRUE(car->rigbody()->isKinematic());
+  EXPECT_FALSE(car->drive());
+  EXPECT_FALSE(game::CarTestAccess::isPlaying(*car));
   EXPECT_NE(car->wheels(), nullptr);
   // Body parts only collide once they fly apart.
-  for (engine::Transform* part : car->carTruck->Find("carBody")->children())
+  for (engine::Transform* part : car->carTruck()->Find("carBody")->children())
     EXPECT_FALSE(part->gameObject()->GetComponent<engine::Collider>()->enabled());
 }
 
@@ -94,7 +95,7 @@ TEST_F(CarTest, ACarResourceWithoutARequiredNodeIsLoggedAndNeverDrives) {
     engine::GameObject* go = testcar::MakeTestCarObject({});
     engine::DestroyImmediate(go->transform()->Find(node)->gameObject());
     Car* car = go->AddComponent<Car>();
-    car->cfg = &rows.cfg;
+    car->SetCfg(&rows.cfg);
     car->SetAttributeRow(&rows.attribute);
     engine::LogCapture log;
     car->Init();
@@ -130,7 +131,7 @@ TEST_F(CarTest, VehicleComponentsAreMadeByNameWithTheirContentFields) {
   engine::GameObject* go = engine::GameObject::Create("car");
   for (const char* type : {"Car", "CarHost", "CarAI", "AnimatorIKHolder"})
     EXPECT_NE(go->AddComponent(type), nullptr) << type;
-  EXPECT_TRUE(go->GetComponent<game::CarHost>()->isHost);
+  EXPECT_TRUE(go->GetComponent<game::CarHost>()->isHost());
   for (const char* type : {"Car", "CarHost", "CarAI"})
     EXPECT_NE(engine::ComponentFields::Find(type, "enableEffectZone"), nullptr) << type;
 }

@@ -7,6 +7,7 @@
 #include "game/vehicles/CarHost.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/res/Resources.h"
+#include "support/CarTestAccess.h"
 
 namespace cartest {
 namespace {
@@ -26,8 +27,9 @@ class CarDamageTest : public CarTest {
     return car;
   }
   static bool SmokeShown(const Car& car) {
-    return car.hurtEffectObj && car.hurtEffectObj->activeSelf() && car.hurtEffectPartics.size() == 1 &&
-           car.hurtEffectPartics[0]->isPlaying();
+    return game::CarTestAccess::hurtEffectObj(car) && game::CarTestAccess::hurtEffectObj(car)->activeSelf() &&
+           game::CarTestAccess::hurtEffectPartics(car).size() == 1 &&
+           game::CarTestAccess::hurtEffectPartics(car)[0]->isPlaying();
   }
   game::LevelRuntime* runtime = nullptr;
 };
@@ -41,13 +43,14 @@ TEST_F(CarDamageTest, DefenseBonusCountsInBothValuesAndTheSmokeComesAtAQuarter) 
   car->onGetHurt.Add([&](int value) { hurt += value; });
   car->SubHP(30);
   EXPECT_EQ(car->hp(), 90);
-  EXPECT_EQ(car->_hp, 70);  // the base takes the damage, the bonus stays
+  EXPECT_EQ(game::CarTestAccess::_hp(*car), 70);  // the base takes the damage, the bonus stays
   EXPECT_FALSE(SmokeShown(*car));
   car->SubHP(59);  // 31 left: above a quarter of 120
   EXPECT_FALSE(SmokeShown(*car));
   car->SubHP(1);  // exactly 30
   EXPECT_TRUE(SmokeShown(*car));
-  EXPECT_EQ(car->hurtEffectObj->transform()->parent(), car->carHurtEftNode.Get());
+  EXPECT_EQ(game::CarTestAccess::hurtEffectObj(*car)->transform()->parent(),
+            game::CarTestAccess::carHurtEftNode(*car).Get());
   EXPECT_EQ(hurt, 90);
   EXPECT_FALSE(car->IsDead());
 }
@@ -63,9 +66,9 @@ TEST_F(CarDamageTest, RemouldBonusAndAttributeDamageBases) {
   EXPECT_EQ(car->hp(), 110);
   EXPECT_EQ(car->maxHP(), 110);
   car->SetHp(50);
-  EXPECT_EQ(car->_hp, 40);
+  EXPECT_EQ(game::CarTestAccess::_hp(*car), 40);
   car->SetMaxHP(200);
-  EXPECT_EQ(car->_maxHP, 190);
+  EXPECT_EQ(game::CarTestAccess::_maxHP(*car), 190);
   EXPECT_FLOAT_EQ(car->meleeHurtBaseValue(), 24);
   EXPECT_FLOAT_EQ(car->longRangeHurtBaseValue(), 36);
 }
@@ -111,7 +114,7 @@ TEST_F(CarDamageTest, DamageEqualToTheRemainingHitPointsKillsOnce) {
 TEST_F(CarDamageTest, AWreckFliesApartUnderTheDeadModelRoot) {
   Car* ai = DrivingCar(false);
   EventCounter events({game::EventID::HostDead, game::EventID::HostDeadBefore});
-  ai->rigbody->SetVelocity({0, 0, 10});
+  ai->rigbody()->SetVelocity({0, 0, 10});
   ai->Death(2);
   EXPECT_EQ(events.Count(game::EventID::HostDeadBefore), 1);  // every car
   EXPECT_EQ(events.Count(game::EventID::HostDead), 0);        // only the host
@@ -132,16 +135,16 @@ TEST_F(CarDamageTest, AWreckFliesApartUnderTheDeadModelRoot) {
 TEST_F(CarDamageTest, ARobotDiesAsARagDollAndTheHostCameraFollowsItsFirstBone) {
   auto* host = DrivingCar<game::CarHost>();
   host->TransformToRobotDirect();
-  engine::Transform* robot = host->robotTruck.Get();
+  engine::Transform* robot = host->robotTruck();
   auto* bone = robot->Find("Bip001")->gameObject()->GetComponent<engine::Rigidbody>();
   EXPECT_TRUE(bone->isKinematic());  // rag doll off while alive
   EXPECT_FALSE(bone->detectCollisions());
   EventCounter events({game::EventID::HostDead});
-  host->rigbody->SetVelocity({1, 0, 10});
+  host->rigbody()->SetVelocity({1, 0, 10});
   host->Death(2);
   EXPECT_EQ(robot->parent(), runtime->deadModelRoot.Get());
-  EXPECT_FALSE(host->robotCollider->enabled());
-  EXPECT_FALSE(host->robotAnimator->enabled());
+  EXPECT_FALSE(game::CarTestAccess::robotCollider(*host)->enabled());
+  EXPECT_FALSE(host->robotAnimator()->enabled());
   EXPECT_FALSE(bone->isKinematic());
   EXPECT_TRUE(bone->detectCollisions());
   EXPECT_TRUE(bone->gameObject()->GetComponent<engine::Collider>()->enabled());
@@ -169,7 +172,7 @@ TEST_F(CarDamageTest, EachHitPointChangeOfTheHostRaisesOneEvent) {
       {"two hits", true, [](Car& c) { c.SubHP(30), c.SubHP(30); }, 2},
       {"a killing blow: the hit, then the zero of the death", true, [](Car& c) { c.SubHP(100); }, 2},
       {"an obstacle kill", true, [](Car& c) { c.Death(2); }, 1},
-      {"a hit before the start", true, [](Car& c) { c.drive = false, c.SubHP(30); }, 0},
+      {"a hit before the start", true, [](Car& c) { c.SetDrive(false), c.SubHP(30); }, 0},
       {"a computer car's hit and death", false, [](Car& c) { c.SubHP(30), c.SubHP(100); }, 0},
   };
   for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 #include "game/core/EventID.h"
 #include "game/vehicles/CarHost.h"
 #include "platform/physics/PhysicsLayers.h"
+#include "support/CarTestAccess.h"
 
 namespace cartest {
 namespace {
@@ -64,18 +65,20 @@ TEST_F(CarDriveTest, AtStandstillTheSteeringSpeedRisesTowards16OnlyWhileDriving)
   Car* car = PlayingCar();
   car->SetTargetX(5);
   Run(1);
-  EXPECT_NEAR(car->minHorizontalOffsetFactor, 16 * kFrame, 1e-4);
+  EXPECT_NEAR(game::CarTestAccess::minHorizontalOffsetFactor(*car), 16 * kFrame, 1e-4);
   Vector3 v = car->velocity();
-  EXPECT_NEAR(v.x, std::max(v.z, car->minHorizontalOffsetFactor), 1e-3);  // k = 1: target far right
+  EXPECT_NEAR(v.x, std::max(v.z, game::CarTestAccess::minHorizontalOffsetFactor(*car)),
+              1e-3);  // k = 1: target far right
   Run(49);
-  EXPECT_NEAR(car->minHorizontalOffsetFactor, 16 * (1 - std::pow(1 - kFrame, 50.0f)), 0.01);
+  EXPECT_NEAR(game::CarTestAccess::minHorizontalOffsetFactor(*car), 16 * (1 - std::pow(1 - kFrame, 50.0f)),
+              0.01);
   EXPECT_GT(car->transform()->position().x, 2);
 
   // Not driving: the factor decays and a standing car does not slide sideways.
-  car->drive = false;
-  car->rigbody->SetVelocity({0, 0, 0});
+  car->SetDrive(false);
+  car->rigbody()->SetVelocity({0, 0, 0});
   Run(1);
-  EXPECT_LT(car->minHorizontalOffsetFactor, 16);
+  EXPECT_LT(game::CarTestAccess::minHorizontalOffsetFactor(*car), 16);
   EXPECT_NEAR(car->velocity().x, 0, 0.05);
 }
 
@@ -83,13 +86,13 @@ TEST_F(CarDriveTest, AtStandstillTheSteeringSpeedRisesTowards16OnlyWhileDriving)
 TEST_F(CarDriveTest, InFreeDrivingTheSidewaysSpeedAnswersAtOnce) {
   Car* car = PlayingCar();
   Run(10);
-  car->rigbody->SetVelocity({0, 0, 20});
+  car->rigbody()->SetVelocity({0, 0, 20});
   car->SetTargetX(Car::roadWidth);  // k = 1: 20 units/s sideways
   Run(1);
   EXPECT_NEAR(car->velocity().x, 20, 0.5f);
   Run(5);
   // The body turns towards Euler(0, vx, -0.12 vx): most of the way after five frames.
-  const float yaw = car->carTruck->localEulerAngles().y;
+  const float yaw = car->carTruck()->localEulerAngles().y;
   EXPECT_GT(yaw > 180 ? yaw - 360 : yaw, 10);
   car->SetTargetX(-Car::roadWidth);  // and back the other way at once
   Run(1);
@@ -107,12 +110,12 @@ TEST_F(CarDriveTest, TowardsAWallBesideTheCarTheSidewaysSpeedIsLimited) {
   wall->AddComponent<engine::BoxCollider>()->SetSize({1, 2, 400});  // face at x = 3.5
   Car* car = PlayingCar();
   Run(10);
-  car->rigbody->SetVelocity({0, 0, 20});
+  car->rigbody()->SetVelocity({0, 0, 20});
   car->SetTargetX(Car::roadWidth);
   float fastestNearWall = 0;
   for (int i = 0; i < 90; ++i) {
     Run(1);
-    const float gap = 3.5f - (car->transform()->position().x + car->boxCastSize.x);
+    const float gap = 3.5f - (car->transform()->position().x + game::CarTestAccess::boxCastSize(*car).x);
     if (gap < 0.2f) fastestNearWall = std::max(fastestNearWall, car->velocity().x);
   }
   EXPECT_GT(fastestNearWall, 0) << "never reached the wall";
@@ -134,15 +137,15 @@ TEST_F(CarDriveTest, HostBoostLiftsForwardSpeedIntoItsBandBeforeThePush) {
   };
   for (const Case c : {Case{0, 23}, Case{30, 38}, Case{100, 48}}) {
     Run(20);
-    host->rigbody->SetVelocity({0, 0, c.vz});
+    host->rigbody()->SetVelocity({0, 0, c.vz});
     host->StartAccelerate(1, Vector3::up);
     EXPECT_NEAR(host->velocity().z, c.expected, 1e-3) << "from " << c.vz;
-    EXPECT_TRUE(host->isAccelerating);
+    EXPECT_TRUE(host->isAccelerating());
   }
   EXPECT_EQ(events.Count(game::EventID::HostAccelerate), 3);
   Run(60);
-  EXPECT_FALSE(host->isAccelerating);
-  EXPECT_FLOAT_EQ(host->accelerateTimeRemaining, 0);
+  EXPECT_FALSE(host->isAccelerating());
+  EXPECT_FLOAT_EQ(game::CarTestAccess::accelerateTimeRemaining(*host), 0);
   EXPECT_EQ(events.Count(game::EventID::HostAccelerateEnd), 1);  // the earlier ends were cancelled
 }
 
@@ -150,20 +153,20 @@ TEST_F(CarDriveTest, ABoostWithinPointThreeSecondsOnlyExtendsTheTimeButARampStil
   auto* host = PlayingCar<game::CarHost>();
   Run(20);
   EventCounter events({game::EventID::HostAccelerate});
-  host->rigbody->SetVelocity({0, 0, 20});
+  host->rigbody()->SetVelocity({0, 0, 20});
   host->StartAccelerate(1, Vector3::up);
   const Vector3 afterFirst = host->velocity();
   host->StartAccelerate(0.5f, Vector3::up);  // shorter: time unchanged, no push
-  EXPECT_FLOAT_EQ(host->accelerateTimeRemaining, 1);
+  EXPECT_FLOAT_EQ(game::CarTestAccess::accelerateTimeRemaining(*host), 1);
   EXPECT_EQ(host->velocity(), afterFirst);
   host->StartAccelerate(3, Vector3(0, 1, -1));  // steep ramp: longer, no push, but launched
-  EXPECT_FLOAT_EQ(host->accelerateTimeRemaining, 3);
+  EXPECT_FLOAT_EQ(game::CarTestAccess::accelerateTimeRemaining(*host), 3);
   EXPECT_NEAR(host->velocity().z, afterFirst.z, 1e-4);
   EXPECT_NEAR(host->velocity().y, std::sqrt(0.5f), 1e-4);
   EXPECT_EQ(events.Count(game::EventID::HostAccelerate), 1);
   // The end still comes after the first boost's time: the extension only counts for the next one.
   RunSeconds(1.1f);
-  EXPECT_FALSE(host->isAccelerating);
+  EXPECT_FALSE(host->isAccelerating());
 }
 
 TEST_F(CarDriveTest, BoostFlamesSitOnTheirAnchorsAndBurnOnlyWhileBoosting) {
@@ -174,25 +177,25 @@ TEST_F(CarDriveTest, BoostFlamesSitOnTheirAnchorsAndBurnOnlyWhileBoosting) {
   });
   rows.cfg.m_accelerateEffect = "Effect/flame";
   Car* car = PlayingCar();
-  ASSERT_EQ(car->carAccelerateEffects.size(), 2u);
-  for (const auto& flame : car->carAccelerateEffects) {
+  ASSERT_EQ(game::CarTestAccess::carAccelerateEffects(*car).size(), 2u);
+  for (const auto& flame : game::CarTestAccess::carAccelerateEffects(*car)) {
     EXPECT_FALSE(flame->isPlaying());
-    EXPECT_EQ(flame->transform()->parent()->parent(), car->accelerateTransform.Get());
+    EXPECT_EQ(flame->transform()->parent()->parent(), game::CarTestAccess::accelerateTransform(*car).Get());
   }
   Run(20);
   car->StartAccelerate(0.5f, Vector3::up);
-  for (const auto& flame : car->carAccelerateEffects) EXPECT_TRUE(flame->isPlaying());
+  for (const auto& flame : game::CarTestAccess::carAccelerateEffects(*car)) EXPECT_TRUE(flame->isPlaying());
   RunSeconds(0.6f);
-  for (const auto& flame : car->carAccelerateEffects) EXPECT_FALSE(flame->isPlaying());
+  for (const auto& flame : game::CarTestAccess::carAccelerateEffects(*car)) EXPECT_FALSE(flame->isPlaying());
 }
 
 TEST_F(CarDriveTest, ANearVerticalSurfaceGivesNoBoost) {
   auto* host = PlayingCar<game::CarHost>();
   Run(20);
-  host->rigbody->SetVelocity({0, 0, 5});
+  host->rigbody()->SetVelocity({0, 0, 5});
   host->StartAccelerate(1, Vector3(1, 0.04f, 0));
-  EXPECT_FALSE(host->isAccelerating);
-  EXPECT_FLOAT_EQ(host->accelerateTimeRemaining, 0);
+  EXPECT_FALSE(host->isAccelerating());
+  EXPECT_FLOAT_EQ(game::CarTestAccess::accelerateTimeRemaining(*host), 0);
   EXPECT_NEAR(host->velocity().z, 5, 1e-4);
 }
 
@@ -201,10 +204,10 @@ TEST_F(CarDriveTest, OutOfControlLastsPointFourSecondsAndRestartsOnASecondHit) {
   car->SetTargetX(-4);
   car->OnOutControlEnter(0.05f);
   EXPECT_EQ(car->state(), CarState::OutOfControl);
-  EXPECT_FLOAT_EQ(car->outOfControlTime, 0.4f);  // starts at 0.5, capped at 0.4
-  Run(15);                                       // 0.3 s
+  EXPECT_FLOAT_EQ(game::CarTestAccess::outOfControlTime(*car), 0.4f);  // starts at 0.5, capped at 0.4
+  Run(15);                                                             // 0.3 s
   car->OnOutControlEnter(0.2f);
-  EXPECT_FLOAT_EQ(car->stateHoldTime, 0);
+  EXPECT_FLOAT_EQ(game::CarTestAccess::stateHoldTime(*car), 0);
   Run(19);  // 0.38 s into the second spell
   EXPECT_EQ(car->state(), CarState::OutOfControl);
   EXPECT_FLOAT_EQ(car->targetX(), -4);  // no steering while out of control
@@ -217,7 +220,7 @@ TEST_F(CarDriveTest, ThePhysicsStepForcesYawToZeroAndClampsTheTilt) {
   Car* car = testcar::MakeTestCar(rows, {.position = {0, 30, 0}});  // in the air, nothing to touch
   car->Play();
   car->transform()->SetRotation(engine::Quaternion::Euler(-85, 40, 80));
-  car->rigbody->SetVelocity({0, -50, 0});
+  car->rigbody()->SetVelocity({0, -50, 0});
   Run(1);
   const Vector3 e = car->transform()->eulerAngles();
   const auto signed180 = [](float a) { return a > 180 ? a - 360 : a; };
@@ -251,10 +254,10 @@ TEST_F(CarDriveTest, OnItsWheelsTheBodyRollsAtMostTwentyDegrees) {
 
 TEST_F(CarDriveTest, TheCoastingStopEndsTheDriveBeyondItsDistanceAndTheHostDriftsRight) {
   auto* host = PlayingCar<game::CarHost>();
-  host->rigbody->SetVelocity({0, 0, 10});
+  host->rigbody()->SetVelocity({0, 0, 10});
   host->DelayStopDrive(3, host->transform()->position().z);
   RunSeconds(1);
-  EXPECT_FALSE(host->drive);
+  EXPECT_FALSE(host->drive());
   EXPECT_LT(host->velocity().z, 1);
   EXPECT_GT(host->targetX(), 2);  // towards x = 3
 }
@@ -266,40 +269,41 @@ class ProbeCar : public Car {
 
 TEST_F(CarDriveTest, TheGroundProbeIsTheFrontOneUnlessTheNoseIsUp) {
   auto* car = testcar::MakeTestCar<ProbeCar>(rows, {.position = {0, 1, 0}});  // frozen: kinematic
-  car->rearCheckPos->SetLocalPosition({0, 0.5f, -2});                         // tell the probes apart
+  game::CarTestAccess::rearCheckPos(*car)->SetLocalPosition({0, 0.5f, -2});   // tell the probes apart
   struct Case {
     float pitch;
     bool rear;
   };
   for (const Case c : {Case{0, false}, Case{-10, true}, Case{10, false}}) {
     car->transform()->SetRotation(engine::Quaternion::Euler(c.pitch, 0, 0));
-    const engine::Transform* probe = c.rear ? car->rearCheckPos.Get() : car->headerCheckPos.Get();
+    const engine::Transform* probe = c.rear ? game::CarTestAccess::rearCheckPos(*car).Get()
+                                            : game::CarTestAccess::headerCheckPos(*car).Get();
     EXPECT_NEAR(car->AdjustY(), probe->position().y - 0.3f, 1e-3) << "pitch " << c.pitch;
   }
   // Below the road: no height, and a falling car is pushed back up.
   car->transform()->SetRotation(engine::Quaternion::identity);
   car->transform()->SetPosition({0, -0.4f, 0});
-  car->rigbody->SetIsKinematic(false);
-  car->rigbody->SetVelocity({0, -3, 0});
+  car->rigbody()->SetIsKinematic(false);
+  car->rigbody()->SetVelocity({0, -3, 0});
   EXPECT_FLOAT_EQ(car->AdjustY(), 999);
   EXPECT_NEAR(car->velocity().y, 2, 1e-4);
 }
 
 TEST_F(CarDriveTest, StopFreezesAndPlayRestoresTheKeptVelocity) {
   Car* car = PlayingCar();
-  car->rigbody->SetVelocity({0, 0, 12});
+  car->rigbody()->SetVelocity({0, 0, 12});
   car->Stop(true);
-  EXPECT_TRUE(car->rigbody->isKinematic());
-  EXPECT_FALSE(car->drive);
-  EXPECT_NEAR(car->saveKeepVel.z, 12, 1e-4);
+  EXPECT_TRUE(car->rigbody()->isKinematic());
+  EXPECT_FALSE(car->drive());
+  EXPECT_NEAR(game::CarTestAccess::saveKeepVel(*car).z, 12, 1e-4);
   car->Play();
   EXPECT_NEAR(car->velocity().z, 12, 1e-4);
-  car->playAccelerate = true;
+  car->SetPlayAccelerate(true);
   Run(20);
   car->Stop(false);
   car->Play();
-  EXPECT_TRUE(car->isAccelerating);
-  EXPECT_FALSE(car->playAccelerate);
+  EXPECT_TRUE(car->isAccelerating());
+  EXPECT_FALSE(car->playAccelerate());
 }
 
 float Signed180(float a) { return a > 180 ? a - 360 : a; }
@@ -309,7 +313,7 @@ Car* FlyingCar(testcar::TestCarRows& rows, float pitch, float roll, float vz) {
   Car* car = testcar::MakeTestCar(rows, {.position = {0, 60, 0}});
   car->Play();
   car->transform()->SetRotation(engine::Quaternion::Euler(pitch, 0, roll));
-  car->rigbody->SetVelocity({0, 0, vz});
+  car->rigbody()->SetVelocity({0, 0, vz});
   return car;
 }
 

@@ -5,6 +5,7 @@
 #include "CarFixture.h"
 #include "game/core/EventID.h"
 #include "game/vehicles/CarHost.h"
+#include "support/CarTestAccess.h"
 
 namespace cartest {
 namespace {
@@ -30,7 +31,7 @@ TEST_F(CarRobotTest, NoTransformEnergyMeansTheCarNeverTransforms) {
     rows.attribute.m_transformEnergy = energy;
     Car* car = RobotCar();
     car->SetEnergy(50);
-    EXPECT_FALSE(car->isRobot) << energy;
+    EXPECT_FALSE(car->isRobot()) << energy;
     EXPECT_FLOAT_EQ(car->energy(), 0);
   }
 }
@@ -40,13 +41,13 @@ TEST_F(CarRobotTest, FullEnergyIsClampedAndTransformsOnce) {
   EventCounter events({game::EventID::HostStartTransfotmToRobot, game::EventID::HostEndTransfotmToRobot});
   host->SetEnergy(150);
   EXPECT_FLOAT_EQ(host->energy(), 100);
-  EXPECT_TRUE(host->isRobot);
-  EXPECT_FALSE(host->carTruck->gameObject()->activeSelf());
+  EXPECT_TRUE(host->isRobot());
+  EXPECT_FALSE(host->carTruck()->gameObject()->activeSelf());
   host->SetEnergy(100);  // already a robot
   EXPECT_EQ(events.Count(game::EventID::HostStartTransfotmToRobot), 1);
   Run(2);  // the effect without clips ends at once
-  EXPECT_TRUE(host->robotTruck->gameObject()->activeSelf());
-  EXPECT_FALSE(host->bianshenFadeObj->activeSelf());
+  EXPECT_TRUE(host->robotTruck()->gameObject()->activeSelf());
+  EXPECT_FALSE(game::CarTestAccess::bianshenFadeObj(*host)->activeSelf());
   EXPECT_EQ(events.Count(game::EventID::HostEndTransfotmToRobot), 1);
 }
 
@@ -57,20 +58,20 @@ TEST_F(CarRobotTest, TheDrainEmptiesOverRobotTimeOfDrivingAndOnlyStandingPausesI
   const float start = car->energy();
   RunSeconds(1);
   EXPECT_NEAR(car->energy(), start - 20, 1.5f);  // 100 energy over 5 s
-  car->drive = false;
+  car->SetDrive(false);
   const float paused = car->energy();
   RunSeconds(1);
   EXPECT_FLOAT_EQ(car->energy(), paused);
-  car->drive = true;
+  car->SetDrive(true);
   car->SetIdlingDrive(true);  // coasting does not pause it
   RunSeconds(1);
   EXPECT_NEAR(car->energy(), paused - 20, 1.5f);
   RunSeconds(3.5f);
   EXPECT_FLOAT_EQ(car->energy(), 0);
-  EXPECT_FALSE(car->isRobot);
+  EXPECT_FALSE(car->isRobot());
   Run(3);
-  EXPECT_TRUE(car->carTruck->gameObject()->activeSelf());
-  EXPECT_FALSE(car->robotTruck->gameObject()->activeSelf());
+  EXPECT_TRUE(car->carTruck()->gameObject()->activeSelf());
+  EXPECT_FALSE(car->robotTruck()->gameObject()->activeSelf());
 }
 
 TEST_F(CarRobotTest, StopEndsTheDrain) {
@@ -82,17 +83,17 @@ TEST_F(CarRobotTest, StopEndsTheDrain) {
   const float e = car->energy();
   RunSeconds(1);
   EXPECT_FLOAT_EQ(car->energy(), e);
-  EXPECT_TRUE(car->isRobot);
+  EXPECT_TRUE(car->isRobot());
 }
 
 TEST_F(CarRobotTest, ADirectTransformWithoutEnergyStaysARobotWithoutDrain) {
   Car* car = RobotCar();
   car->TransformToRobotDirect();
-  EXPECT_TRUE(car->isRobot);
-  EXPECT_TRUE(car->robotTruck->gameObject()->activeSelf());
-  EXPECT_EQ(car->rigbody->constraints(), engine::RigidbodyConstraints::FreezeRotation);
+  EXPECT_TRUE(car->isRobot());
+  EXPECT_TRUE(car->robotTruck()->gameObject()->activeSelf());
+  EXPECT_EQ(car->rigbody()->constraints(), engine::RigidbodyConstraints::FreezeRotation);
   RunSeconds(6);
-  EXPECT_TRUE(car->isRobot);
+  EXPECT_TRUE(car->isRobot());
 }
 
 TEST_F(CarRobotTest, TheRobotStaysNearlyUprightAndItsAnimationFollowsTheDrive) {
@@ -104,19 +105,19 @@ TEST_F(CarRobotTest, TheRobotStaysNearlyUprightAndItsAnimationFollowsTheDrive) {
   const auto signed180 = [](float a) { return a > 180 ? a - 360 : a; };
   EXPECT_LE(std::fabs(signed180(e.x)), 20.5f);
   EXPECT_LE(std::fabs(signed180(e.z)), 20.5f);
-  EXPECT_TRUE(car->robotAnimator->GetBool("Run"));
+  EXPECT_TRUE(car->robotAnimator()->GetBool("Run"));
   RunSeconds(1);
   EXPECT_NEAR(car->robotAniSpeedValue(), 0.3f, 0.02f);
 }
 
 TEST_F(CarRobotTest, TransformingWhileStandingUsesTheIdleVariants) {
   Car* car = testcar::MakeTestCar(rows, {.position = {0, 0.6f, 0}, .robot = true});  // not playing
-  auto* fade = car->bianshenFadeObj->GetComponent<engine::Animator>();
+  auto* fade = game::CarTestAccess::bianshenFadeObj(*car)->GetComponent<engine::Animator>();
   car->TransformToRobot(true);
   EXPECT_TRUE(fade->GetCurrentAnimatorStateInfo(0).IsName("bianshen_idle"));
   Run(2);
-  EXPECT_TRUE(car->robotAnimator->GetCurrentAnimatorStateInfo(0).IsName("bianshen_in_idle"));
-  EXPECT_FALSE(car->robotAnimator->GetBool("Run"));
+  EXPECT_TRUE(car->robotAnimator()->GetCurrentAnimatorStateInfo(0).IsName("bianshen_in_idle"));
+  EXPECT_FALSE(car->robotAnimator()->GetBool("Run"));
 }
 
 TEST_F(CarRobotTest, TheRobotLeansWithTheSteeringRollOfTheCarBody) {
@@ -131,9 +132,9 @@ TEST_F(CarRobotTest, TheRobotLeansWithTheSteeringRollOfTheCarBody) {
     car->TransformToRobotDirect();
     car->SetTargetX(c.targetX);
     Run(10);
-    float roll = car->carTruck->localEulerAngles().z;
+    float roll = car->carTruck()->localEulerAngles().z;
     if (roll > 180) roll -= 360;
-    const float turn = car->robotAnimator->GetFloat("TurnValue");
+    const float turn = car->robotAnimator()->GetFloat("TurnValue");
     EXPECT_NEAR(turn, std::clamp(0.1f * roll, -1.0f, 1.0f), 1e-4f);
     // Steering right rolls the body clockwise (negative z).
     EXPECT_LT(turn * c.targetX, 0);
@@ -161,9 +162,9 @@ TEST_F(CarRobotTest, JumpStateFollowsTheHeightAboveTheRoadAndTheClimb) {
     Car* car = RobotCar();
     car->TransformToRobotDirect();
     car->transform()->SetPosition({0, c.y, 0});
-    car->rigbody->SetVelocity({0, c.vy, 0});
+    car->rigbody()->SetVelocity({0, c.vy, 0});
     Run(1);
-    EXPECT_EQ(car->robotAnimator->GetInteger("JumpState"), c.jump);
+    EXPECT_EQ(car->robotAnimator()->GetInteger("JumpState"), c.jump);
     engine::Destroy(car->gameObject());
     Run(1);
   }
@@ -189,7 +190,7 @@ TEST_F(CarRobotTest, TheHostPlaysTheTransformSoundOnlyWhileDriving) {
   Car* other = RobotCar();
   other->SetEnergy(100);
   other->TransformToRobotDirect();
-  EXPECT_TRUE(other->isRobot);
+  EXPECT_TRUE(other->isRobot());
   EXPECT_EQ(sounds.Plays(kTransform), 3) << "computer cars make no transform sound";
 }
 

@@ -31,7 +31,7 @@ class CarSideImpactTest : public CarTest {
     Car* car = testcar::MakeTestCar(rows, {.position = {x, 0.6f, 0}});
     car->SetTargetX(x);
     car->Play();
-    car->rigbody->SetVelocity({0, 0, speed});
+    car->rigbody()->SetVelocity({0, 0, speed});
     return car;
   }
   static float Roll(const Car& car) {
@@ -73,8 +73,8 @@ TEST_F(CarSideImpactTest, AnUprightCarSteeredIntoTheOneAlongsideShovesItInsteadO
   Car* b = PlayingCar(1.5f, 20);
   // Roll held, so that only the contact between the bodies is under test (see the note above).
   for (Car* car : {a, b})
-    car->rigbody->SetConstraints(engine::RigidbodyConstraints::FreezeRotationY |
-                                 engine::RigidbodyConstraints::FreezeRotationZ);
+    car->rigbody()->SetConstraints(engine::RigidbodyConstraints::FreezeRotationY |
+                                   engine::RigidbodyConstraints::FreezeRotationZ);
   Run(5);
   a->SetTargetX(Car::roadWidth);  // straight across b's lane; b keeps steering back to its own
   float closest = 10;

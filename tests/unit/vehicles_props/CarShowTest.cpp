@@ -6,6 +6,7 @@
 #include "game/weapons/Weapon.h"
 #include "platform/core/Log.h"
 #include "platform/core/Quaternion.h"
+#include "support/CarTestAccess.h"
 
 namespace propstest {
 namespace {
@@ -24,14 +25,15 @@ class CarShowTest : public PropsTest {
 TEST_F(CarShowTest, InitMakesADisplayCarThatRestsOnItsWheels) {
   CarShow* car = MakeShowCar();
   ASSERT_TRUE(car->isInit());
-  EXPECT_TRUE(car->isShowCase);
-  EXPECT_FALSE(car->rigbody->isKinematic());
-  EXPECT_FALSE(car->drive);
-  ASSERT_TRUE(car->weaponVirtualTarget);
-  EXPECT_EQ(car->weaponVirtualTarget->parent(), car->transform());
-  EXPECT_NEAR((car->weaponVirtualTarget->localPosition() - engine::Vector3{0, 2, 10}).magnitude(), 0, 1e-5f);
-  ASSERT_TRUE(car->particleTraceNode);
-  EXPECT_EQ(car->particleTraceNode->parent(), nullptr);
+  EXPECT_TRUE(car->isShowCase());
+  EXPECT_FALSE(car->rigbody()->isKinematic());
+  EXPECT_FALSE(car->drive());
+  ASSERT_TRUE(car->weaponVirtualTarget());
+  EXPECT_EQ(car->weaponVirtualTarget()->parent(), car->transform());
+  EXPECT_NEAR((car->weaponVirtualTarget()->localPosition() - engine::Vector3{0, 2, 10}).magnitude(), 0,
+              1e-5f);
+  ASSERT_TRUE(car->particleTraceNode());
+  EXPECT_EQ(car->particleTraceNode()->parent(), nullptr);
   RunSeconds(1.5f);
   const engine::Vector3 p = car->transform()->position();
   EXPECT_GT(p.y, 0.0f);  // on the road, not through it
@@ -41,25 +43,25 @@ TEST_F(CarShowTest, InitMakesADisplayCarThatRestsOnItsWheels) {
 TEST_F(CarShowTest, FormChangesFirstAfterFourSecondsThenEveryEightAlternating) {
   CarShow* car = MakeShowCar();
   RunSeconds(3.9f);
-  EXPECT_FALSE(car->isRobot);
+  EXPECT_FALSE(car->isRobot());
   RunSeconds(0.2f);  // 4.1 s
-  EXPECT_TRUE(car->isRobot);
+  EXPECT_TRUE(car->isRobot());
   RunSeconds(7.8f);  // 11.9 s
-  EXPECT_TRUE(car->isRobot);
+  EXPECT_TRUE(car->isRobot());
   RunSeconds(0.2f);  // 12.1 s
-  EXPECT_FALSE(car->isRobot);
+  EXPECT_FALSE(car->isRobot());
   RunSeconds(8);  // 20.1 s
-  EXPECT_TRUE(car->isRobot);
+  EXPECT_TRUE(car->isRobot());
   EXPECT_FLOAT_EQ(car->energy(), 0);  // no drain was started to take it back early
   RunSeconds(7.8f);
-  EXPECT_TRUE(car->isRobot);
+  EXPECT_TRUE(car->isRobot());
 }
 
 TEST_F(CarShowTest, DestroyingTheCarCancelsThePendingChangeAndTakesItsTrailSpace) {
   CarShow* car = MakeShowCar();
   RunSeconds(4.1f);  // mid morph: the fade's delayed calls are pending too
-  engine::Handle<engine::Transform> trace = car->particleTraceNode;
-  engine::Handle<engine::GameObject> fade = car->bianshenFadeObj;
+  engine::Handle<engine::Transform> trace = car->particleTraceNode();
+  engine::Handle<engine::GameObject> fade = game::CarTestAccess::bianshenFadeObj(*car);
   engine::Destroy(car->gameObject());
   RunSeconds(9);
   EXPECT_FALSE(trace);
@@ -89,7 +91,7 @@ TEST_F(CarShowTest, WeaponsAttackTheVirtualTargetEveryTwoSeconds) {
   RunSeconds(1.9f);
   EXPECT_FALSE(weapon->target);  // the table's 9 s cooldown does not count on a display car
   RunSeconds(0.2f);
-  EXPECT_EQ(weapon->target.Get(), car->weaponVirtualTarget.Get());
+  EXPECT_EQ(weapon->target.Get(), car->weaponVirtualTarget());
   RunSeconds(0.1f);
   EXPECT_TRUE(weapon->isUse);
   RunSeconds(0.6f);

@@ -8,6 +8,7 @@
 #include "platform/anim/TextMesh.h"
 #include "platform/render/Camera.h"
 #include "platform/res/MeshRenderer.h"
+#include "support/CarTestAccess.h"
 
 namespace propstest {
 namespace {
@@ -96,7 +97,7 @@ TEST_F(FloatingBarsTest, BarFloatsHigherOverTheRobotAndFacesBack) {
   Run(1);
   EXPECT_NEAR((hpBar->transform()->position() - engine::Vector3{2, 3.5f, 5}).magnitude(), 0, 1e-3f);
   EXPECT_NEAR((hpBar->transform()->forward() - engine::Vector3::back).magnitude(), 0, 1e-4f);
-  car->isRobot = true;
+  game::CarTestAccess::isRobot(*car) = true;
   Run(1);
   EXPECT_NEAR(hpBar->transform()->position().y, 1 + 3.5f, 1e-3f);
 }
@@ -116,7 +117,7 @@ TEST_F(FloatingBarsTest, RankNumberFollowsTheRankAndTheBentWorld) {
   const engine::Vector3 bent = runtime->ConvertToCurvePos({1, 1 + 3.2f, 60});
   EXPECT_NEAR((rankBar->transform()->position() - bent).magnitude(), 0, 1e-3f);
   EXPECT_GT((bent - engine::Vector3{1, 4.2f, 60}).magnitude(), 0.1f);  // the bend shows
-  car->isRobot = true;
+  game::CarTestAccess::isRobot(*car) = true;
   Run(1);
   const engine::Vector3 robotBent = runtime->ConvertToCurvePos({1, 1 + 4.5f, 60});
   EXPECT_NEAR((rankBar->transform()->position() - robotBent).magnitude(), 0, 1e-3f);

@@ -43,7 +43,7 @@ class PropsTest : public testscene::SceneTest {
   template <class C = game::CarAI>
   C* StandingCar(testcar::TestCarRows& r, engine::Vector3 position, bool robot = false) {
     C* car = testcar::MakeTestCar<C>(r, {.position = position, .robot = robot});
-    car->drive = true;
+    car->SetDrive(true);
     if (runtime) runtime->AddCar(car);
     return car;
   }

@@ -18,7 +18,7 @@ TEST_F(WheelsTest, DrivingOntoAnAcceleratorBoosts) {
   float zAtBoost = 0;
   for (int i = 0; i < 300 && !boosted; ++i) {
     Steps(1);
-    boosted = host->isAccelerating;
+    boosted = host->isAccelerating();
     zAtBoost = host->transform()->position().z;
   }
   ASSERT_TRUE(boosted);

@@ -1,5 +1,6 @@
 // Motor and brake torque from the target speed, for the car body's wheels and the robot's.
 #include "game/vehicles/RobotWheels.h"
+#include "support/CarTestAccess.h"
 #include "unit/vehicles_wheels/WheelsFixture.h"
 
 namespace wheelstest {
@@ -62,7 +63,7 @@ TEST_F(WheelsTest, DriveTorqueFollowsTheTargetSpeed) {
   EXPECT_TRUE(robotWheels.IsFly()) << "neither robot wheel touches the ground";
   for (const DriveCase& c : kDriveCases) {
     SCOPED_TRACE(c.name);
-    car->rigbody->SetVelocity({0, 0, c.vz});
+    car->rigbody()->SetVelocity({0, 0, c.vz});
     const WheelDrive values = Values(c.drive, c.idling, c.boosting);
     wheels.AdjustRPM(values);
     robotWheels.AdjustRPM(values);
@@ -161,18 +162,18 @@ TEST_F(WheelsTest, TheDriveReadsTheCarsTargetsWithTheirBonuses) {
   game::CarRemouldBean remould;
   remould.m_speed = 10;
   remould.m_acceleration = 100;
-  car->gaiLiangAttribute = &remould;
+  game::CarTestAccess::gaiLiangAttribute(*car) = &remould;
   car->SetMaxRPM(200);
   car->SetAccelerateMaxRPM(400);
   car->SetMaxMotorTorque(1000);
   car->SetAccelerateMaxMotorTorque(3000);
-  car->idleRPM = 90;
-  car->maxBrakeTorque = 800;
-  car->weaponAddRpm = 30;
-  car->weaponAddMotor = 50;
-  car->drive = true;
+  game::CarTestAccess::idleRPM(*car) = 90;
+  game::CarTestAccess::maxBrakeTorque(*car) = 800;
+  car->SetWeaponAddRpm(30);
+  car->SetWeaponAddMotor(50);
+  car->SetDrive(true);
   car->SetIdlingDrive(true);
-  car->isAccelerating = true;
+  game::CarTestAccess::isAccelerating(*car) = true;
   const game::WheelDrive d = game::WheelDrive::Of(*car);
   EXPECT_TRUE(d.drive && d.idlingDrive && d.isAccelerating);
   EXPECT_FLOAT_EQ(d.maxRPM, 240);

@@ -14,7 +14,7 @@ TEST_F(WheelsTest, GroundedAndFlying) {
   // Lifted off the road, below and above the flying height.
   game::Car* low = MakeCar({0, 2, 100});
   game::Car* high = MakeCar({0, 8, 200});
-  for (game::Car* c : {low, high}) c->rigbody->SetUseGravity(false);
+  for (game::Car* c : {low, high}) c->rigbody()->SetUseGravity(false);
   CarWheels onRoadWheels(*onRoad), lowWheels(*low), highWheels(*high);
   Seconds(1);
 
@@ -114,7 +114,7 @@ TEST_F(WheelsTest, GroundDestroyedUnderTheWheelsIsNoGroundInAFrameWithoutAFixedS
     game::Car* car = testcar::MakeTestCar<game::Car>(rows, {.position = {0, 0.6f, 0}, .robot = robot});
     if (robot) {
       // As robot bodies are authored: the body's collider above the wheels, which carry it.
-      car->robotTruck->GetComponent<engine::BoxCollider>()->SetCenter({0, 1.3f, 0});
+      car->robotTruck()->GetComponent<engine::BoxCollider>()->SetCenter({0, 1.3f, 0});
       car->TransformToRobotDirect();
     }
     Seconds(1);

@@ -3,6 +3,7 @@
 
 #include "game/vehicles/CarHost.h"
 #include "platform/anim/LineRenderer.h"
+#include "support/CarTestAccess.h"
 #include "support/TestCar.h"
 #include "unit/vehicles_wheels/WheelsFixture.h"
 
@@ -31,7 +32,7 @@ class TrackTest : public WheelsTest {
   }
   // Slides the car sideways at `vx` and moves it `dz` forward, as a frame of driving would.
   static void Slide(game::Car* car, float vx, float dz) {
-    car->rigbody->SetVelocity({vx, 0, 0});
+    car->rigbody()->SetVelocity({vx, 0, 0});
     engine::Vector3 p = car->transform()->position();
     car->transform()->SetPosition({p.x, p.y, p.z + dz});
   }
@@ -133,7 +134,7 @@ TEST_F(TrackTest, TheHostsOwnFramesMarkTheRoadWhileItSteersAndWhileItCoastsToThe
   host->SetTargetX(5);  // a hard swerve: the sideways speed builds up towards the forward speed
   Steps(10);
   ASSERT_GT(std::fabs(host->velocity().x), 1.8f);
-  game::CarWheels& wheels = *host->carWheels;
+  game::CarWheels& wheels = *game::CarTestAccess::carWheels(*host);
   ASSERT_EQ(Tracks().size(), 2u);
   ASSERT_TRUE(wheels.mTireTraces[2] && wheels.mTireTraces[3]);
   EXPECT_FALSE(wheels.mTireTraces[0] || wheels.mTireTraces[1]) << "only the rear axle marks";

@@ -1,6 +1,7 @@
 // The robot's two wheels on a real road: ground questions, the drive and accelerator strips.
 #include "game/level/props/MapPropsAccelerator.h"
 #include "game/vehicles/RobotWheels.h"
+#include "support/CarTestAccess.h"
 #include "support/TestCar.h"
 #include "unit/vehicles_wheels/WheelsFixture.h"
 
@@ -18,7 +19,7 @@ class RobotWheelsRoadTest : public WheelsTest {
   game::Car* Robot(float z = 0) {
     game::Car* car = testcar::MakeTestCar(rows, {.position = {0, 0.6f, z}, .robot = true});
     // As robot bodies are authored: the body's collider above the wheels, which carry it.
-    car->robotTruck->GetComponent<engine::BoxCollider>()->SetCenter({0, 1.3f, 0});
+    car->robotTruck()->GetComponent<engine::BoxCollider>()->SetCenter({0, 1.3f, 0});
     car->Play();
     car->TransformToRobotDirect();
     return car;
@@ -28,10 +29,10 @@ class RobotWheelsRoadTest : public WheelsTest {
 
 TEST_F(RobotWheelsRoadTest, TheRobotStandsAndDrivesOnItsTwoWheels) {
   game::Car* car = Robot();
-  game::RobotWheels& wheels = *car->robotWheels;
+  game::RobotWheels& wheels = *game::CarTestAccess::robotWheels(*car);
   ASSERT_TRUE(wheels.wheelColliderArray[0] && wheels.wheelColliderArray[1]);
   Steps(10);
-  EXPECT_EQ(car->wheels(), car->robotWheels.get());
+  EXPECT_EQ(car->wheels(), game::CarTestAccess::robotWheels(*car).get());
   EXPECT_TRUE(wheels.AllGround());
   EXPECT_TRUE(wheels.IsFrontGrounded(true));
   EXPECT_FALSE(wheels.IsFly());
@@ -57,23 +58,23 @@ TEST_F(RobotWheelsRoadTest, AnAcceleratorUnderARobotWheelReportsItsSurfaceAndBoo
   engine::GameObject* strip = Box("strip", {0, -0.45f, 0}, {10, 1, 6}, game::Layers::Acceleration);
   auto* accelerator = strip->AddComponent<game::MapPropsAccelerator>();
   game::Car* car = Robot();
-  car->enableEffectZone = false;  // look at the report before the boost reacts to it
-  Steps(20);                      // and let the game clock pass the boosts' 0.3 s spacing
+  car->SetEnableEffectZone(false);  // look at the report before the boost reacts to it
+  Steps(20);                        // and let the game clock pass the boosts' 0.3 s spacing
   game::MapPropsAccelerator* found = nullptr;
   engine::Vector3 normal;
-  ASSERT_TRUE(car->robotWheels->IsInAcceleratorProps(found, normal));
+  ASSERT_TRUE(game::CarTestAccess::robotWheels(*car)->IsInAcceleratorProps(found, normal));
   EXPECT_EQ(found, accelerator);
   EXPECT_NEAR(normal.y, 1, 1e-3f);
-  car->enableEffectZone = true;
+  car->SetEnableEffectZone(true);
   Steps(1);
-  EXPECT_TRUE(car->isAccelerating);
+  EXPECT_TRUE(car->isAccelerating());
 
   game::Car* away = Robot(100);  // plain road
   Steps(10);
   found = accelerator;
-  EXPECT_FALSE(away->robotWheels->IsInAcceleratorProps(found, normal));
+  EXPECT_FALSE(game::CarTestAccess::robotWheels(*away)->IsInAcceleratorProps(found, normal));
   EXPECT_EQ(found, nullptr);
-  EXPECT_FALSE(away->isAccelerating);
+  EXPECT_FALSE(away->isAccelerating());
 }
 
 }  // namespace

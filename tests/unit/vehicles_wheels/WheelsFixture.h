@@ -17,6 +17,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/res/Resources.h"
+#include "support/CarTestAccess.h"
 #include "support/TestCar.h"
 #include "support/TestScene.h"
 
@@ -87,10 +88,10 @@ class WheelsTest : public testscene::SceneTest {
       m->transform()->SetLocalPosition(at);
     }
     auto* car = g->AddComponent<CarT>();
-    car->isHost = host;
-    car->attribute = &attribute;
-    car->cfg = &carRow;
-    car->rigbody = rb;
+    car->SetIsHost(host);
+    game::CarTestAccess::attribute(*car) = &attribute;
+    car->SetCfg(&carRow);
+    game::CarTestAccess::rigbody(*car) = rb;
     g->SetActive(true);
     return car;
   }

@@ -116,8 +116,8 @@ TEST_F(MeleeTest, RobotStrikeHitsEachCarOnceInsideItsWindow) {
 TEST_F(MeleeTest, BladePushesObstaclesAlongWithTheCar) {
   MakeRuntime();
   auto* host = MakeCar<StillHost>({0, 0, 0});
-  host->rigbody->SetConstraints(engine::RigidbodyConstraints::None);
-  host->rigbody->SetVelocity({0, 0, 10});
+  host->rigbody()->SetConstraints(engine::RigidbodyConstraints::None);
+  host->rigbody()->SetVelocity({0, 0, 10});
   game::MeleeWeapon* weapon = MountBlade(host);
   engine::GameObject* crate = engine::GameObject::Create("crate");
   crate->transform()->SetPosition({0, 0, 30});

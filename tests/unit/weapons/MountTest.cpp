@@ -6,6 +6,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/tween/Tweens.h"
+#include "support/CarTestAccess.h"
 #include "unit/weapons/WeaponsFixture.h"
 
 namespace weaponstest {
@@ -30,7 +31,7 @@ class MountTest : public WeaponsTest {
     engine::GameObject* robot = engine::GameObject::Create("robot", car->transform());
     engine::GameObject::Create("L", robot->transform())->transform()->SetLocalPosition({-1, 1, 0});
     engine::GameObject::Create("R", robot->transform())->transform()->SetLocalPosition({1, 1, 0});
-    car->robotTruck = robot->transform();
+    game::CarTestAccess::robotTruck(*car) = robot->transform();
     return car;
   }
   static game::WeaponBean Modelled(int id, game::WeaponType type, float value,
@@ -53,9 +54,9 @@ TEST_F(MountTest, ArmourOnTwoMountsAddsItsValueTwiceAndTheRobotCopyNothing) {
   car->AddWeapon(10, 1);
   EXPECT_EQ(car->maxHP(), 200);
   EXPECT_EQ(car->hp(), 200);
-  ASSERT_EQ(car->carWeapons[10].size(), 2u);
-  ASSERT_TRUE(car->robotWeapons[10]);
-  game::Weapon* body = car->carWeapons[10][0].Get();
+  ASSERT_EQ(game::CarTestAccess::carWeapons(*car)[10].size(), 2u);
+  ASSERT_TRUE(game::CarTestAccess::robotWeapons(*car)[10]);
+  game::Weapon* body = game::CarTestAccess::carWeapons(*car)[10][0].Get();
   EXPECT_NE(dynamic_cast<game::DefenseWeapon*>(body), nullptr);
   EXPECT_EQ(body->transform()->parent()->name(), "m0");
   const int layer = engine::PhysicsLayers::Instance().NameToLayer("DefenseWeapon");
@@ -73,7 +74,7 @@ TEST_F(MountTest, RobotWeaponsStartInTheRightHandAndChangeHands) {
   game::Car* car = MakeRobotCar();
   Modelled(20, game::WeaponType::Melee, 10, {"m0"});
   car->AddWeapon(20, 1);
-  game::Weapon* held = car->robotWeapons[20].Get();
+  game::Weapon* held = game::CarTestAccess::robotWeapons(*car)[20].Get();
   ASSERT_NE(held, nullptr);
   EXPECT_TRUE(held->isRobot);
   EXPECT_EQ(held->transform()->parent()->name(), "R");
@@ -91,11 +92,12 @@ TEST_F(MountTest, LastSpeedOrMotorWeaponSetsTheBonus) {
   car->AddWeapon(41, 1);
   car->AddWeapon(42, 1);
   car->AddWeapon(43, 1);
-  EXPECT_FLOAT_EQ(car->weaponAddRpm, 8);  // set, not added
-  EXPECT_FLOAT_EQ(car->weaponAddMotor, 30);
-  ASSERT_EQ(car->carWeapons[41].size(), 1u);
-  EXPECT_EQ(car->carWeapons[41][0]->gameObject(), car->gameObject());  // no model of their own
-  EXPECT_TRUE(car->robotWeapons.empty());
+  EXPECT_FLOAT_EQ(car->weaponAddRpm(), 8);  // set, not added
+  EXPECT_FLOAT_EQ(car->weaponAddMotor(), 30);
+  ASSERT_EQ(game::CarTestAccess::carWeapons(*car)[41].size(), 1u);
+  EXPECT_EQ(game::CarTestAccess::carWeapons(*car)[41][0]->gameObject(),
+            car->gameObject());  // no model of their own
+  EXPECT_TRUE(car->robotWeapons().empty());
 }
 
 TEST_F(MountTest, BadRowsAndMountsAreLoggedAndSkipped) {
@@ -104,13 +106,13 @@ TEST_F(MountTest, BadRowsAndMountsAreLoggedAndSkipped) {
   Modelled(20, game::WeaponType::Melee, 10, {"nowhere", "m0"});
   engine::LogCapture cap;
   car->AddWeapon(0, 1);
-  EXPECT_TRUE(car->carWeapons.empty());
+  EXPECT_TRUE(car->carWeapons().empty());
   car->AddWeapon(77, 1);
   EXPECT_TRUE(cap.Contains("不能发现武器配置,77"));
   car->AddWeapon(20, 1);
   EXPECT_TRUE(cap.Contains("车辆挂载点为空,nowhere"));
   EXPECT_TRUE(cap.Contains("机甲挂载点为空,L"));
-  EXPECT_EQ(car->carWeapons[20].size(), 1u);  // the other mount still got its copy
+  EXPECT_EQ(game::CarTestAccess::carWeapons(*car)[20].size(), 1u);  // the other mount still got its copy
 
   game::WeaponBean odd = AddWeapon(21, game::WeaponType::Melee, 1);
   odd.m_type = static_cast<game::WeaponType>(7);
@@ -129,9 +131,9 @@ TEST_F(MountTest, OutOfRangeLevelsAreClamped) {
   w.m_levelIds = {5000, 5001};
   Store(w);
   car->AddWeapon(50, 7);
-  EXPECT_FLOAT_EQ(car->weaponAddRpm, 9);
+  EXPECT_FLOAT_EQ(car->weaponAddRpm(), 9);
   car->AddWeapon(50, -3);
-  EXPECT_FLOAT_EQ(car->weaponAddRpm, 5);
+  EXPECT_FLOAT_EQ(car->weaponAddRpm(), 5);
 }
 
 TEST_F(MountTest, SwitchingOffASupportWeaponLeavesTheCarsTimersAlone) {
@@ -141,7 +143,7 @@ TEST_F(MountTest, SwitchingOffASupportWeaponLeavesTheCarsTimersAlone) {
   car->AddWeapon(41, 1);
   bool fired = false;
   engine::Tweens::DelayedCall(car->gameObject(), 0.1f, [&] { fired = true; });
-  car->carWeapons[41][0]->SetEnabled(false);  // breaks the weapon
+  game::CarTestAccess::carWeapons(*car)[41][0]->SetEnabled(false);  // breaks the weapon
   Seconds(0.2f);
   EXPECT_TRUE(fired);
 }
@@ -163,7 +165,7 @@ TEST_F(MountTest, RobotGunTurnsToTheTargetsSideAndFiresAfterItsAnimationDelay) {
   w.m_robotHurtAddRate = 2;
   Store(w);
   car->AddWeapon(30, 1);
-  auto* gun = static_cast<game::RemoteWeapon*>(car->robotWeapons[30].Get());
+  auto* gun = static_cast<game::RemoteWeapon*>(game::CarTestAccess::robotWeapons(*car)[30].Get());
   ASSERT_NE(gun, nullptr);
   gun->target = ai->transform();
   gun->holdTime = 5;
@@ -194,15 +196,15 @@ TEST_F(MountTest, RobotShotAtACarBehindPlaysTheBackAttack) {
     SCOPED_TRACE(z);
     x += 50;  // far apart, one shooter and one target each
     game::Car* car = MakeRobotCar(x);
-    auto* animator = car->robotTruck->gameObject()->AddComponent<engine::Animator>();
+    auto* animator = car->robotTruck()->gameObject()->AddComponent<engine::Animator>();
     engine::AnimatorLayer layer;
     for (const char* state : {"idle", "shoot", "backShoot"})
       layer.states.push_back({state, nullptr, 1.0f, true});
     animator->SetLayers({layer});
-    car->robotAnimator = animator;
+    game::CarTestAccess::robotAnimator(*car) = animator;
     auto* ai = MakeCar<StillAI>({x, 0, z});
     car->AddWeapon(30, 1);
-    game::Weapon* gun = car->robotWeapons[30].Get();
+    game::Weapon* gun = game::CarTestAccess::robotWeapons(*car)[30].Get();
     ASSERT_NE(gun, nullptr);
     gun->target = ai->transform();
     gun->holdTime = 5;
@@ -220,12 +222,12 @@ TEST_F(MountTest, ADeadCarTakesEveryWeaponWithItEvenOnTheWreckThatStays) {
     game::Car* car = MakeRobotCar(asRobot ? 20.0f : 0.0f);
     car->AddWeapon(30, 1);
     car->AddWeapon(31, 1);
-    car->isRobot = asRobot;
+    game::CarTestAccess::isRobot(*car) = asRobot;
     std::vector<engine::Handle<game::Weapon>> weapons;
-    for (auto& [id, list] : car->carWeapons) weapons.insert(weapons.end(), list.begin(), list.end());
-    for (auto& [id, weapon] : car->robotWeapons) weapons.push_back(weapon);
+    for (auto& [id, list] : car->carWeapons()) weapons.insert(weapons.end(), list.begin(), list.end());
+    for (auto& [id, weapon] : car->robotWeapons()) weapons.push_back(weapon);
     ASSERT_EQ(weapons.size(), 5u);
-    engine::Handle<engine::Transform> robot = car->robotTruck;
+    engine::Handle<engine::Transform> robot = car->robotTruck();
     car->Death(1);
     Steps(1);
     // A robot's body lives on as the rag doll, but not the weapons in its hands.

@@ -3,6 +3,7 @@
 #include "game/vehicles/AnimatorIKHolder.h"
 #include "game/weapons/RemoteWeapon.h"
 #include "platform/anim/Animator.h"
+#include "support/CarTestAccess.h"
 #include "unit/weapons/WeaponsFixture.h"
 
 namespace weaponstest {
@@ -33,21 +34,21 @@ TEST_F(WeaponsTest, RobotGunAimsHeadAndTheHandOnTheTargetsSideThroughTheIkPass) 
     engine::GameObject* robot = engine::GameObject::Create("robot", car->transform());
     engine::GameObject::Create("L", robot->transform())->transform()->SetLocalPosition({-1, 1, 0});
     engine::GameObject::Create("R", robot->transform())->transform()->SetLocalPosition({1, 1, 0});
-    car->robotTruck = robot->transform();
+    game::CarTestAccess::robotTruck(*car) = robot->transform();
     auto* animator = robot->AddComponent<engine::Animator>();
     engine::AnimatorLayer layer;
     layer.ikPass = true;
     layer.states = {{"idle", nullptr, 1.0f, true}};
     animator->SetLayers({layer});
-    car->robotAnimator = animator;
+    game::CarTestAccess::robotAnimator(*car) = animator;
     auto* holder = robot->AddComponent<game::AnimatorIKHolder>();
-    car->robotIkHolder = holder;
+    game::CarTestAccess::robotIkHolder(*car) = holder;
     // Someone else already listening keeps being called (the car stays for the whole test).
     int& otherCalls = calls[side > 0];
     holder->onIkCall = [&otherCalls](int) { ++otherCalls; };
     auto* ai = MakeCar<StillAI>({x + side, 0, 15});
     car->AddWeapon(30, 1);
-    auto* gun = static_cast<game::RemoteWeapon*>(car->robotWeapons[30].Get());
+    auto* gun = static_cast<game::RemoteWeapon*>(game::CarTestAccess::robotWeapons(*car)[30].Get());
     ASSERT_NE(gun, nullptr);
     gun->target = ai->transform();
     gun->holdTime = 5;

@@ -1,5 +1,6 @@
 // The attack cycle every weapon shares: cooldown, target search in the cone, attack length.
 #include "game/weapons/RemoteWeapon.h"
+#include "support/CarTestAccess.h"
 #include "unit/weapons/WeaponsFixture.h"
 
 namespace weaponstest {
@@ -57,7 +58,7 @@ TEST_F(WeaponsTest, NothingRunsWhileTheCarDoesNotDrive) {
   auto* host = MakeCar<StillHost>({0, 0, 0});
   MakeCar<StillAI>({0, 0, 10});
   game::Weapon* gun = Mount(host, SilentGun(0.5f));
-  host->drive = false;
+  host->SetDrive(false);
   Seconds(2);
   EXPECT_FLOAT_EQ(gun->holdTime, 0);
   EXPECT_FALSE(gun->target);
@@ -108,7 +109,7 @@ TEST_F(WeaponsTest, ComputerCarsDropTheirTargetWhenTheHostIsDead) {
   auto* host = MakeCar<StillHost>({0, 0, -10});
   auto* ai = MakeCar<StillAI>({0, 0, 0});
   game::Weapon* gun = Mount(ai, SilentGun(0.5f));
-  host->dead = true;
+  game::CarTestAccess::dead(*host) = true;
   gun->holdTime = 5;
   Steps(1);
   EXPECT_FALSE(gun->target);
@@ -165,10 +166,10 @@ TEST_F(WeaponsTest, TurretTurnsToTheTargetWhileAttackingAndBackAfter) {
 
 TEST_F(WeaponsTest, DisplayCarWeaponsCycleEveryTwoSecondsAtTheVirtualTarget) {
   auto* car = MakeCar<game::Car>({0, 0, 0});
-  car->isShowCase = true;
-  car->drive = false;  // a display car does not drive, its weapons still run
+  game::CarTestAccess::isShowCase(*car) = true;
+  car->SetDrive(false);  // a display car does not drive, its weapons still run
   engine::GameObject* fake = engine::GameObject::Create("weaponVirtualTarget", car->transform());
-  car->weaponVirtualTarget = fake->transform();
+  game::CarTestAccess::weaponVirtualTarget(*car) = fake->transform();
   game::Weapon* gun = Mount(car, SilentGun(0.5f));
   gun->holdTime = 1.5f;
   Seconds(0.3f);

@@ -22,6 +22,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/res/Resources.h"
+#include "support/CarTestAccess.h"
 #include "support/TestScene.h"
 
 namespace weaponstest {
@@ -152,12 +153,12 @@ class WeaponsTest : public testscene::SceneTest {
       m->transform()->SetLocalPosition({0, 0.5f, 0});
     }
     T* car = g->AddComponent<T>();
-    car->attribute = &attribute;
-    car->carTruck = trunk->transform();
+    game::CarTestAccess::attribute(*car) = &attribute;
+    game::CarTestAccess::carTruck(*car) = trunk->transform();
     car->SetMaxHP(100);
     car->SetHp(100);
-    car->rigbody = rb;
-    car->drive = true;
+    game::CarTestAccess::rigbody(*car) = rb;
+    car->SetDrive(true);
     if (runtime) runtime->AddCar(car);
     cars.emplace_back(car);
     return car;

@@ -20,7 +20,7 @@ void MapPropsEnergy::OnTriggerEnter(engine::Collider* other) {
   if (car == nullptr || car->IsDead()) return;
   consumed_ = true;
 
-  const bool host = car->isHost;
+  const bool host = car->isHost();
   car->SetEnergy(car->energy() + static_cast<float>(energyValue));
   if (host) ResHelper::PlaySound(kPickupSoundId);
 

@@ -28,7 +28,7 @@ void MapPropsVehicle::OnCollisionEnter(const engine::Collision& collision) {
 
 void MapPropsVehicle::Burst(const Car& car) {
   burst_ = true;
-  if (car.isHost) {
+  if (car.isHost()) {
     CameraRig::Shake();
     ResHelper::Haptic(engine::HapticImpulse::Medium);
   }

@@ -133,7 +133,7 @@ void BattleWindow::RefreshMileage() {
   CarHost* host = runtime->host.Get();
   if (!host || !uis.energyProgress) return;
   if (engine::ui::UIController* robot = uis.energyProgress->GetController("isRobot"))
-    robot->SetSelectedPage(host->isRobot ? "true" : "false", false);
+    robot->SetSelectedPage(host->isRobot() ? "true" : "false", false);
 }
 
 void BattleWindow::RefreshHP() {
@@ -150,7 +150,7 @@ void BattleWindow::RefreshHP() {
 void BattleWindow::RefreshEnergy() {
   CarHost* host = Host();
   if (!host || !uis.energyProgress) return;
-  const float top = host->attribute ? static_cast<float>(host->attribute->transformEnergy()) : 0.0f;
+  const float top = host->attribute() ? static_cast<float>(host->attribute()->transformEnergy()) : 0.0f;
   const float target = top > 0 ? host->energy() / top : 0.0f;
   engine::ui::UIProgressBar& bar = *uis.energyProgress;
   const float before = bar.value();

@@ -35,7 +35,7 @@ CarShow* ShowCarStage::Place(const CarBean& cfg, engine::Transform* stageRoot, e
   engine::Tweens::DelayedCall(stageRoot->gameObject(), kRotateDelay, [root, car] {
     if (engine::Animation* table = Turntable(root.Get())) table->speed = 1;
     if (CarShow* c = car.Get())
-      if (engine::Rigidbody* body = c->rigbody.Get())
+      if (engine::Rigidbody* body = c->rigbody())
         body->SetConstraints(engine::RigidbodyConstraints::FreezePositionX |
                              engine::RigidbodyConstraints::FreezePositionZ |
                              engine::RigidbodyConstraints::FreezeRotation);
