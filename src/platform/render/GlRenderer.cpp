@@ -80,6 +80,9 @@ bool GlRenderer::IsSoftwareRendererName(const std::string& name) {
 GlRenderer::GlRenderer() {
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   rendererName_ = renderer ? renderer : "unknown";
+#ifdef __EMSCRIPTEN__
+  if (const std::string gpu = WebGlGpuName(); !gpu.empty()) rendererName_ += " (" + gpu + ")";
+#endif
   software_ = IsSoftwareRendererName(rendererName_);
   LoadPrograms();
 
