@@ -109,8 +109,14 @@ def clip(path, name, length, curves, loop=False, comment=None):
 # --------------------------------------------------------------------------------------------------
 # Building blocks
 
-def box(size, color):
-    return {"shape": "box", "size": size, "material": {"color": color}}
+def box(size, color, bevel=None, taper=None):
+    m = {"shape": "box", "size": size}
+    if bevel:
+        m["bevel"] = bevel
+    if taper:
+        m["taper"] = taper
+    m["material"] = {"color": color}
+    return m
 
 
 def mesh(shape, color, **kw):
@@ -157,13 +163,15 @@ def nested(path, name, pos=None, rot=None, scale=None, **extra):
     return n
 
 
-def piece(name, pos, size, color, shape="box", rot=None):
-    """A body part that flies off the wreck: its collider wakes only on death."""
+def piece(name, pos, size, color, shape="box", rot=None, bevel=None, taper=None, collider=None):
+    """A body part that flies off the wreck: its collider (`collider`, else `size`) wakes only on
+    death. `bevel` cuts its edges (the chamfers catch the light), `taper` narrows its top (cabins
+    whose windows lean in)."""
     if shape == "wedge":
         m = mesh("wedge", color, size=size)
     else:
-        m = box(size, color)
-    return node(name, pos, rot, mesh_=m, components=[comp("BoxCollider", size=size, enabled=False)])
+        m = box(size, color, bevel, taper)
+    return node(name, pos, rot, mesh_=m, components=[comp("BoxCollider", size=collider or size, enabled=False)])
 
 
 def mirror(build, x):
@@ -198,10 +206,12 @@ FADE = "Effect/Car/Transform/BianshenFade"
 def shared_parts():
     # Unit wheel: radius 1 and width 1 across x; a car scales the copy to its tyre size. The spin is
     # written on the model node above it, so the mesh sits on its own child.
+    # Seen from the side: the tyre with rounded shoulders, its darker sidewall, the car's coloured rim
+    # (added by each car) and a small hub cap in the middle.
     prefab(WHEEL, node("Wheel", children=[
-        node("Tyre", rot=[0, 0, 90], mesh_=mesh("cylinder", "#1B1B1D", radius=1, height=1, segments=16)),
-        node("Tread", rot=[0, 0, 90], mesh_=mesh("cylinder", "#2B2B2E", radius=0.93, height=1.04, segments=8)),
-        node("Hub", rot=[0, 0, 90], mesh_=mesh("cylinder", "#9DA3AA", radius=0.5, height=1.08, segments=10)),
+        node("Tyre", rot=[0, 0, 90], mesh_=mesh("cylinder", "#1B1B1D", radius=1, height=1, segments=16, bevel=0.15)),
+        node("Sidewall", rot=[0, 0, 90], mesh_=mesh("cylinder", "#2B2B2E", radius=0.8, height=1.02, segments=16)),
+        node("Hub", rot=[0, 0, 90], mesh_=mesh("cylinder", "#9DA3AA", radius=0.22, height=1.12, segments=8)),
     ], _comment="Unit wheel (radius 1, width 1 along x); cars scale it to their tyre and add a coloured rim."))
     # Gun barrel along +z from the origin, unit length; guns scale it.
     prefab(BARREL, node("Barrel", children=[
@@ -377,6 +387,19 @@ def wheel_collider(name, pos, r, sprung, spring_k=SPRING_K, damper_k=DAMPER_K):
     return node(name, pos, layer="Wheel", components=[comp("WheelCollider", **fields)])
 
 
+def cabin_glass(name, base, size, lean, color, low=0.15, high=0.75, proud=0.04):
+    """Glass around a tapered cabin of `size` standing on `base`: the band from `low` to `high` of its
+    height, as wide and long as the cabin there plus `proud`, so it shows on every side."""
+    w, h, l = size
+    at = lambda f, full, t: full * (1 - (1 - t) * f) + proud
+    bottom = [at(low, w, lean[0]), at(low, l, lean[1])]
+    top = [at(high, w, lean[0]), at(high, l, lean[1])]
+    # The wreck's piece keeps the glass block's collider of before the cabins leant in.
+    return piece(name, [base[0], base[1] + h * (low + high) / 2, base[2]], [bottom[0], h * (high - low), bottom[1]],
+                 color, taper=[round(top[0] / bottom[0], 3), round(top[1] / bottom[1], 3)],
+                 collider=[(w / 0.86) * 0.88, h * 0.6, l * 0.9])
+
+
 def car_body_parts(c):
     """The pieces under "carBody" (all fly apart on death) and the top of the roof (mount height)."""
     L, W, H, st = c["L"], c["W"], c["H"], c["style"]
@@ -385,14 +408,18 @@ def car_body_parts(c):
     y0 = c["r"] + (0.08 if st in ("sport", "wedge") else 0.22)
     yc = y0 + H / 2
     top = y0 + H
-    parts = [piece("mainBody", [0, yc, 0], [W, H, L], paint)]
+    parts = [piece("mainBody", [0, yc, 0], [W, H, L], paint, bevel=0.08)]
     roof_top = top
     if st in ("pickup", "sedan", "muscle", "armored"):
         cab_l = L * (0.38 if st == "pickup" else 0.45)
         cab_z = 0.15 if st == "pickup" else -0.15
         cab_h = 0.55 if st != "armored" else 0.6
-        parts.append(piece("cabin", [0, top + cab_h / 2, cab_z], [W * 0.86, cab_h, cab_l], trim if st == "armored" else paint))
-        parts.append(piece("windows", [0, top + cab_h * 0.45, cab_z], [W * 0.88, cab_h * 0.6, cab_l * 0.9], glass))
+        # The cabin narrows and shortens towards its roof; the glass is a band around it from 15 % to
+        # 75 % of its height, following the same slope and standing 2 cm proud of it.
+        lean = (0.9, 0.85) if st == "armored" else (0.82, 0.68)
+        parts.append(piece("cabin", [0, top + cab_h / 2, cab_z], [W * 0.86, cab_h, cab_l],
+                           trim if st == "armored" else paint, bevel=0.04, taper=list(lean)))
+        parts.append(cabin_glass("windows", [0, top, cab_z], [W * 0.86, cab_h, cab_l], lean, glass))
         roof_top = top + cab_h
         if st == "pickup":
             parts += mirror(lambda s, x: piece(f"bedRail_{s}", [x, top + 0.15, -L * 0.3], [0.12, 0.3, L * 0.36], trim),
@@ -416,7 +443,8 @@ def car_body_parts(c):
         roof_top = top + 0.5
     elif st in ("sport", "wedge"):
         cab_h = 0.4 if st == "sport" else 0.35
-        parts.append(piece("canopy", [0, top + cab_h / 2, -0.2], [W * 0.7, cab_h, L * 0.4], glass))
+        parts.append(piece("canopy", [0, top + cab_h / 2, -0.2], [W * 0.7, cab_h, L * 0.4], glass, bevel=0.03,
+                           taper=[0.78, 0.55]))
         parts.append(piece("nose", [0, top + 0.1, L * 0.28], [W * 0.95, 0.2, L * 0.4], paint, shape="wedge",
                            rot=[0, 180, 0]))
         parts.append(piece("spoiler", [0, top + 0.35, -L / 2 + 0.2], [W * 0.95, 0.06, 0.4], c["trim"]))
@@ -431,15 +459,15 @@ def car_body_parts(c):
     elif st in ("truck", "hauler"):
         cab_l = 1.6
         cab_z = L / 2 - cab_l / 2
-        parts.append(piece("cab", [0, top + 0.5, cab_z], [W * 0.95, 1.0, cab_l], paint))
+        parts.append(piece("cab", [0, top + 0.5, cab_z], [W * 0.95, 1.0, cab_l], paint, bevel=0.07))
         parts.append(piece("windshield", [0, top + 0.65, cab_z + cab_l / 2 + 0.01], [W * 0.8, 0.45, 0.04], c["glass"]))
         parts.append(piece("grille", [0, yc, L / 2 + 0.02], [W * 0.7, H * 0.7, 0.05], c["trim"]))
         if st == "truck":
-            parts.append(piece("cargo", [0, top + 0.45, -0.9], [W, 0.9, L - cab_l - 0.3], c["trim"]))
+            parts.append(piece("cargo", [0, top + 0.45, -0.9], [W, 0.9, L - cab_l - 0.3], c["trim"], bevel=0.05))
             parts += mirror(lambda s, x: piece(f"exhaust_{s}", [x, top + 0.9, cab_z - cab_l / 2 - 0.1],
                                                [0.14, 1.3, 0.14], "#7D7D7D"), W / 2 - 0.12)
         else:
-            parts.append(piece("vault", [0, top + 0.55, -0.8], [W * 0.9, 1.1, L - cab_l - 0.5], "#C8D8D4"))
+            parts.append(piece("vault", [0, top + 0.55, -0.8], [W * 0.9, 1.1, L - cab_l - 0.5], "#C8D8D4", bevel=0.05))
             parts.append(piece("diamondCrate", [0, top + 1.3, -0.8], [0.9, 0.4, 0.9], "#4FE6F0"))
         roof_top = top + 1.0
     # Bumpers and lights are common to every hull.
@@ -487,7 +515,7 @@ def car(c):
     for _, mn, x, z in slots:
         models.append(node(mn, [x, r, z], children=[
             nested(WHEEL, "wheel", scale=[c["tw"], r, r], children=[
-                node("Rim", rot=[0, 0, 90], mesh_=mesh("cylinder", c["rim"], radius=0.55, height=1.1, segments=10))])]))
+                node("Rim", rot=[0, 0, 90], mesh_=mesh("cylinder", c["rim"], radius=0.58, height=1.08, segments=10))])]))
     exhaust_y = y0 + 0.15
     ex = W * 0.28
     flames = mirror(lambda s, x: node(f"flame_{s}", [x, exhaust_y, -L / 2 - 0.25], [0, 180, 0]), ex)

@@ -45,8 +45,8 @@ shoot() {
   fi
   rm -rf "$data" "$shots"
 }
-# Eight seconds into the first race of each theme, each with a car of its own (the autopilot only
-# races, so the car stays the one the save selects).
+# Eight seconds into the first race of each theme, each save with a car of its own (the autopilot
+# only races, so it keeps the save's car, unless the level offers a car to try out and it takes it).
 shoot race_city 0 101 2 BattleWindow@8 --races-only &
 shoot race_desert 1 102 7 BattleWindow@8 --races-only &
 shoot race_snow 2 103 10 BattleWindow@8 --races-only &

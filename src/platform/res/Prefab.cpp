@@ -160,12 +160,21 @@ class Parser {
           mesh.params.size = *s;
         else
           Error(out.path, field, "expected [x, y, z]");
-      } else if (key == "radius" || key == "height") {
+      } else if (key == "radius" || key == "height" || key == "bevel") {
         auto n = Number(v);
         if (!n || *n < 0)
           Error(out.path, field, "expected a number >= 0");
         else
-          (key == "radius" ? mesh.params.radius : mesh.params.height) = *n;
+          (key == "radius"   ? mesh.params.radius
+           : key == "height" ? mesh.params.height
+                             : mesh.params.bevel) = *n;
+      } else if (key == "taper") {
+        auto x = v.is_array() && v.size() == 2 ? Number(v[0]) : std::nullopt;
+        auto z = v.is_array() && v.size() == 2 ? Number(v[1]) : std::nullopt;
+        if (!x || !z || *x <= 0 || *x > 1 || *z <= 0 || *z > 1)
+          Error(out.path, field, "expected [x, z], each in (0, 1]");
+        else
+          mesh.params.taper = {*x, *z};
       } else if (key == "segments") {
         if (v.is_number_integer() && v.get<long long>() >= 3 && v.get<long long>() <= 128)
           mesh.params.segments = v.get<int>();

@@ -21,6 +21,12 @@ struct PrimitiveParams {
   float radius = 0.5f;    // cylinder, sphere, capsule
   float height = 2.0f;    // cylinder, capsule (total, caps included)
   int segments = 16;      // around the y axis; clamped to 3..128
+  // Box and cylinder: the edges cut off at 45 degrees this far from them (a chamfer that catches
+  // the light), clamped below half the smallest extent.
+  float bevel = 0.0f;
+  // Box: the top face's share of the bottom face's width (x) and length (z), each in (0, 1] — a
+  // cabin whose windows lean in.
+  Vector2 taper{1, 1};
 };
 
 class PrimitiveMesh : public Component {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,8 @@ using engine::PrimitiveShape;
 using engine::Vector3;
 
 // Every primitive is convex, so each triangle must face away from a point inside it
-// (Cross(b - a, c - a) outward), and the vertices must span the requested size.
+// (Cross(b - a, c - a) outward), the vertices must span the requested size, and every solid is
+// closed: each edge between two corner positions is run once each way.
 TEST(PrimitiveMeshTest, ShapesAreClosedOutwardAndSized) {
   struct Case {
     PrimitiveShape shape;
@@ -31,8 +33,20 @@ TEST(PrimitiveMeshTest, ShapesAreClosedOutwardAndSized) {
   round.radius = 0.5f;
   round.height = 3.0f;
   round.segments = 12;
+  engine::PrimitiveParams bevelled = box;
+  bevelled.bevel = 0.15f;
+  engine::PrimitiveParams cabin = bevelled;
+  cabin.taper = {0.7f, 0.6f};
+  engine::PrimitiveParams tyre = round;
+  tyre.bevel = 0.1f;
+  engine::PrimitiveParams oversized = box;
+  oversized.bevel = 5;  // clamped below half the height
   const Case cases[] = {
       {PrimitiveShape::Box, box, {2, 1, 4}, {}},
+      {PrimitiveShape::Box, bevelled, {2, 1, 4}, {}},
+      {PrimitiveShape::Box, cabin, {2, 1, 4}, {}},
+      {PrimitiveShape::Box, oversized, {2, 1, 4}, {}},
+      {PrimitiveShape::Cylinder, tyre, {1, 3, 1}, {}},
       {PrimitiveShape::Wedge, box, {2, 1, 4}, {0, -0.25f, 1}},  // below the slope y = z / 4
       {PrimitiveShape::Plane, box, {2, 0, 4}, {}},
       {PrimitiveShape::Sphere, round, {1, 1, 1}, {}},
@@ -63,6 +77,22 @@ TEST(PrimitiveMeshTest, ShapesAreClosedOutwardAndSized) {
           c.shape == PrimitiveShape::Plane ? Vector3::up : (a + b + d) * (1.0f / 3) - c.inside;
       ASSERT_GT(Vector3::Dot(Vector3::Cross(b - a, d - a), outward), 0.0f) << "triangle " << i / 3;
     }
+    if (c.shape == PrimitiveShape::Plane) continue;
+    // Closed: positions rounded to 1/1000, every directed edge met by its reverse.
+    const auto key = [](const Vector3& v) {
+      return std::to_string(std::lround(v.x * 1000)) + "," + std::to_string(std::lround(v.y * 1000)) + "," +
+             std::to_string(std::lround(v.z * 1000));
+    };
+    std::map<std::pair<std::string, std::string>, int> edges;
+    for (size_t i = 0; i < mesh.indices.size(); i += 3)
+      for (int e = 0; e < 3; ++e) {
+        const std::string from = key(mesh.vertices[mesh.indices[i + e]]);
+        const std::string to = key(mesh.vertices[mesh.indices[i + (e + 1) % 3]]);
+        if (from != to) ++edges[{from, to}];
+      }
+    for (const auto& [edge, count] : edges)
+      EXPECT_EQ(edges.count({edge.second, edge.first}) ? edges.at({edge.second, edge.first}) : 0, count)
+          << "edge " << edge.first << " -> " << edge.second;
   }
 }
 

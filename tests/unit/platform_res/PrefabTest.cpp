@@ -185,6 +185,9 @@ TEST_F(ResTest, BadInputIsLoggedAndSkipped) {
       {R"("position": [1, 2])", "field position: expected"},
       {R"("mesh": {"shape": "torus"})", "field mesh.shape"},
       {R"("mesh": {"shape": "box", "segments": 1000})", "field mesh.segments"},
+      {R"("mesh": {"shape": "box", "bevel": -0.1})", "field mesh.bevel"},
+      {R"("mesh": {"shape": "box", "taper": [0, 1]})", "field mesh.taper"},
+      {R"("mesh": {"shape": "box", "taper": 0.5})", "field mesh.taper"},
       {R"("prefab": "Missing/One")", "field prefab: no prefab Missing/One"},
       {R"("wobble": 1)", "field wobble: unknown key"},
   };
