@@ -122,7 +122,7 @@ void CarHost::OnCollisionStay(const engine::Collision& collision) {
 }
 
 CarHost::ZSpan CarHost::ColliderZSpan() {
-  const uint64_t structure = engine::GameObject::structureChanges();
+  const uint64_t structure = gameObject()->subtreeChanges();
   const uint64_t epoch = engine::PhysicsWorld::Instance().queryEpoch();
   if (!spanListed_ || spanStructure_ != structure) {
     spanListed_ = true;

@@ -8,8 +8,6 @@ namespace {
 const std::string kEmpty;
 }
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
-
 void Component::SetEnabled(bool enabled) { detail::World::Get().SetEnabled(*this, enabled); }
 
 bool Component::isActiveAndEnabled() const { return live_; }

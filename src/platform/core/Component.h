@@ -30,7 +30,8 @@ class Component : public Object {
 
   // Null only before the component is attached (i.e. inside its constructor).
   GameObject* gameObject() const { return gameObject_; }
-  Transform* transform() const;
+  // Its object's Transform (itself, for a Transform).
+  Transform* transform() const { return transform_; }
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
@@ -80,11 +81,18 @@ class Component : public Object {
   // Whether Start has run.
   bool hasStarted() const { return started_; }
 
+  // Whether the type overrides any of the trigger hooks (trigger) or the collision hooks: the
+  // physics layer hands contacts only to those that do. True unless known.
+  bool HasContactHooks(bool trigger) const {
+    return (hookMask_ & (trigger ? kTriggerHooks : kCollisionHooks)) != 0;
+  }
+
  private:
   friend class detail::World;
   friend class GameObject;
   GameObject* gameObject_ = nullptr;
-  int listIndex_ = -1;  // place in the engine's update list, -1 when not listed
+  Transform* transform_ = nullptr;  // gameObject_'s, kept for the many calls that want it
+  int listIndex_ = -1;              // place in the engine's update list, -1 when not listed
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
@@ -92,8 +100,11 @@ class Component : public Object {
   bool destroying_ = false;
   bool queuedForStart_ = false;
   // Which of FixedUpdate, Update and LateUpdate (bits 0..2) the type overrides: the engine walks
-  // only those components for each. All three unless known.
-  uint8_t hookMask_ = 0b111;
+  // only those components for each. Then whether it overrides a collision hook or a trigger hook.
+  // All of them unless known.
+  static constexpr uint8_t kCollisionHooks = 1 << 3;
+  static constexpr uint8_t kTriggerHooks = 1 << 4;
+  uint8_t hookMask_ = 0b11111;
   int hookIndex_[3] = {-1, -1, -1};  // place in the engine's list of each hook, -1 when not listed
 };
 

@@ -63,6 +63,11 @@ GameObject* GameObject::parentObject() const {
   return transform_->parent_ ? transform_->parent_->gameObject() : nullptr;
 }
 
+void GameObject::NoteStructureChange(GameObject* at) {
+  ++structureChanges_;
+  for (GameObject* g = at; g; g = g->parentObject()) ++g->subtreeChanges_;
+}
+
 namespace {
 
 GameObject* FindByName(GameObject& g, std::string_view name) {

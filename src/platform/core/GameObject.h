@@ -48,6 +48,9 @@ class GameObject final : public Object {
   // Scene-wide count of changes to what sits where: a component added or removed, an object created,
   // reparented or destroyed. While it stays the same, a list of the components below an object holds.
   static uint64_t structureChanges() { return structureChanges_; }
+  // The same for this object's subtree (itself and everything below it): while it stays the same, a
+  // list of the components below this object holds, whatever changes elsewhere.
+  uint64_t subtreeChanges() const { return subtreeChanges_; }
 
   // Marked by DontDestroyOnLoad (set on the root).
   bool isPersistent() const { return persistent_; }
@@ -152,26 +155,36 @@ class GameObject final : public Object {
   template <class T>
   static constexpr char kTypeKey = 0;  // its address names T
   // A hook T does not override resolves to Component's own; one it cannot name (hidden, overloaded)
-  // counts as overridden.
+  // counts as overridden. `name` gives &U::Hook for a type U (SFINAE-friendly).
+  template <class T, class Own, class Name>
+  static constexpr bool Overrides(Name name) {
+    if constexpr (requires { name.template operator()<T>(); })
+      return !std::is_same_v<decltype(name.template operator()<T>()), Own>;
+    else
+      return true;
+  }
   template <class T>
   static constexpr uint8_t HookMaskOf() {
     using Hook = void (Component::*)();
+    using CollisionHook = void (Component::*)(const Collision&);
+    using TriggerHook = void (Component::*)(Collider*);
     uint8_t mask = 0;
-    if constexpr (requires { &T::FixedUpdate; }) {
-      if (!std::is_same_v<decltype(&T::FixedUpdate), Hook>) mask |= 1;
-    } else {
-      mask |= 1;
-    }
-    if constexpr (requires { &T::Update; }) {
-      if (!std::is_same_v<decltype(&T::Update), Hook>) mask |= 2;
-    } else {
-      mask |= 2;
-    }
-    if constexpr (requires { &T::LateUpdate; }) {
-      if (!std::is_same_v<decltype(&T::LateUpdate), Hook>) mask |= 4;
-    } else {
-      mask |= 4;
-    }
+    if (Overrides<T, Hook>([]<class U>() -> decltype(&U::FixedUpdate) { return &U::FixedUpdate; })) mask |= 1;
+    if (Overrides<T, Hook>([]<class U>() -> decltype(&U::Update) { return &U::Update; })) mask |= 2;
+    if (Overrides<T, Hook>([]<class U>() -> decltype(&U::LateUpdate) { return &U::LateUpdate; })) mask |= 4;
+    if (Overrides<T, CollisionHook>(
+            []<class U>() -> decltype(&U::OnCollisionEnter) { return &U::OnCollisionEnter; }) ||
+        Overrides<T, CollisionHook>(
+            []<class U>() -> decltype(&U::OnCollisionStay) { return &U::OnCollisionStay; }) ||
+        Overrides<T, CollisionHook>(
+            []<class U>() -> decltype(&U::OnCollisionExit) { return &U::OnCollisionExit; }))
+      mask |= Component::kCollisionHooks;
+    if (Overrides<T, TriggerHook>(
+            []<class U>() -> decltype(&U::OnTriggerEnter) { return &U::OnTriggerEnter; }) ||
+        Overrides<T, TriggerHook>(
+            []<class U>() -> decltype(&U::OnTriggerStay) { return &U::OnTriggerStay; }) ||
+        Overrides<T, TriggerHook>([]<class U>() -> decltype(&U::OnTriggerExit) { return &U::OnTriggerExit; }))
+      mask |= Component::kTriggerHooks;
     return mask;
   }
   template <class T>
@@ -182,8 +195,11 @@ class GameObject final : public Object {
   // The component list changed: every kept answer may be wrong.
   void ComponentsChanged() {
     lookup_ = {};
-    ++structureChanges_;
+    NoteStructureChange(this);
   }
+  // What sits where changed at `at` (null: among the roots): counted scene-wide and for `at` and
+  // its ancestors.
+  static void NoteStructureChange(GameObject* at);
 
   struct LookupEntry {
     const void* key = nullptr;
@@ -193,6 +209,7 @@ class GameObject final : public Object {
   mutable std::array<LookupEntry, kLookupSlots> lookup_{};
   mutable uint8_t lookupNext_ = 0;
   inline static uint64_t structureChanges_ = 0;
+  uint64_t subtreeChanges_ = 0;
   std::string name_;
   std::string tag_ = "Untagged";
   Transform* transform_ = nullptr;

@@ -85,9 +85,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     worldRot = rotation();
     worldScale = lossyScale();
   }
+  GameObject::NoteStructureChange(parent_ ? parent_->gameObject() : nullptr);
   World::Get().RemoveFromParentList(*this);
   parent_ = newParent;
-  ++GameObject::structureChanges_;
+  GameObject::NoteStructureChange(newParent ? newParent->gameObject() : nullptr);
   if (newParent)
     newParent->children_.push_back(this);
   else

@@ -104,13 +104,14 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
 
   auto t = std::make_unique<Transform>();
   t->gameObject_ = go;
+  t->transform_ = t.get();
   t->awoken_ = true;
   go->transform_ = t.get();
   // Most objects get a few components; one allocation for the list instead of one per doubling.
   go->components_.reserve(4);
   go->components_.push_back(std::move(t));
 
-  ++GameObject::structureChanges_;
+  GameObject::NoteStructureChange(parent ? parent->gameObject() : nullptr);
   if (parent) {
     go->transform_->parent_ = parent;
     parent->children_.push_back(go->transform_);
@@ -128,6 +129,7 @@ bool World::Attach(GameObject& go, std::unique_ptr<Component> component) {
   }
   Component* c = component.get();
   c->gameObject_ = &go;
+  c->transform_ = go.transform_;
   go.components_.push_back(std::move(component));
   go.ComponentsChanged();
   c->listIndex_ = static_cast<int>(behaviours.size());
@@ -258,7 +260,7 @@ void World::DestroyObjectNow(GameObject& top) {
   }
 
   // Hooks may have destroyed components of the subtree; what is left dies now.
-  ++GameObject::structureChanges_;
+  GameObject::NoteStructureChange(top.parentObject());
   RemoveFromParentList(*top.transform_);
   top.transform_->parent_ = nullptr;
   for (GameObject* g : nodes) {

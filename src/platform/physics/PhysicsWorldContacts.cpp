@@ -79,7 +79,10 @@ void Deliver(Collider* self, const Handle<Collider>& other, Phase phase, bool tr
     rb->gameObject()->GetComponents(found);
   std::vector<Handle<Component>>& comps = scratch.comps;
   comps.clear();
-  for (Component* c : found) comps.emplace_back(c);
+  // A type that keeps Component's empty hooks has nothing to be told.
+  for (Component* c : found)
+    if (c->HasContactHooks(trigger)) comps.emplace_back(c);
+  if (comps.empty()) return;
   Collision& col = scratch.col;
   col.collider = nullptr;
   col.rigidbody = nullptr;

@@ -174,10 +174,14 @@ bool ObjectBoxes(const btCollisionObject& object, WorldBox* boxes, int* child, i
 namespace {
 
 // The separating axes of two boxes: their six face normals and the nine edge crosses (parallel edges
-// give none). Returns how many were written.
+// give none). Returns how many were written. Two unturned boxes (a road's blocks and walls under a
+// car's unturned probes) need only the first three: the others come out exactly as those or their
+// negatives, which give the tests below the very same numbers, later, so they never change a result.
 int Axes(const WorldBox& a, const WorldBox& b, btVector3* out) {
   int n = 0;
   for (int i = 0; i < 3; ++i) out[n++] = a.axes.getColumn(i);
+  const btMatrix3x3& unturned = btMatrix3x3::getIdentity();
+  if (a.axes == unturned && b.axes == unturned) return n;
   for (int i = 0; i < 3; ++i) out[n++] = b.axes.getColumn(i);
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) {

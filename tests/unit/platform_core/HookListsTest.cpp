@@ -144,4 +144,32 @@ TEST_F(HookLists, GetComponentFollowsEveryChangeOfTheList) {
   EXPECT_EQ(mark, go->GetComponentInParent<Silent>());
 }
 
+struct TriggerStayOnly : Component {
+  void OnTriggerStay(Collider*) override {}
+};
+struct CollisionExitOnly : Component {
+  void OnCollisionExit(const Collision&) override {}
+};
+struct InheritsCollisionExit : CollisionExitOnly {};
+
+// The physics layer hands contacts only to types that override a hook of the kind.
+TEST_F(HookLists, ContactHooksAreKnownPerType) {
+  auto* g = GameObject::Create("g");
+  const struct {
+    const char* what;
+    Component* c;
+    bool collision, trigger;
+  } cases[] = {
+      {"neither", g->AddComponent<Silent>("s"), false, false},
+      {"a trigger hook", g->AddComponent<TriggerStayOnly>(), false, true},
+      {"a collision hook", g->AddComponent<CollisionExitOnly>(), true, false},
+      {"an inherited collision hook", g->AddComponent<InheritsCollisionExit>(), true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.c->HasContactHooks(false), c.collision);
+    EXPECT_EQ(c.c->HasContactHooks(true), c.trigger);
+  }
+}
+
 }  // namespace
