@@ -7,6 +7,7 @@
 
 #include "game/battle/BattleComponents.h"
 #include "game/battle/FollowCamera.h"
+#include "game/level/CameraRig.h"
 #include "game/vehicles/CarHost.h"
 #include "platform/anim/AnimComponents.h"
 #include "platform/anim/Animation.h"
@@ -253,6 +254,32 @@ TEST_F(FollowCameraTest, EndViewParksTheRigAfterTheDelayAndSilencesShakes) {
 
   fc->Shake();
   EXPECT_FALSE(fc->shakeCamAnim->isPlaying());
+}
+
+// The level, the cars and the weapons reach the rig without knowing it: their calls go to the newest
+// rig, and to nothing once it is gone.
+TEST_F(FollowCameraTest, LevelSideCallsReachTheNewestRigOnly) {
+  FollowCamera* old = MakeRig();
+  FollowCamera* fc = MakeRig({0, 6, -9}, {0, 0, 0});
+  fc->target = MakeCar({2, 0, 100});
+  fc->StartRun();
+  Frames(10);
+
+  game::CameraRig::Shake();
+  EXPECT_TRUE(fc->shakeCamAnim->isPlaying());
+  EXPECT_FALSE(old->shakeCamAnim->isPlaying());
+  game::CameraRig::ChangeToEndView(640);
+  Frames(40);
+  ASSERT_TRUE(fc->isEnd);
+  EXPECT_FLOAT_EQ(fc->transform()->position().z, 640);
+  EXPECT_FALSE(old->isEnd);
+
+  Destroy(fc->gameObject());
+  Destroy(old->gameObject());
+  Frames(1);
+  game::CameraRig::Shake();  // no rig: nothing happens
+  game::CameraRig::ChangeToEndView(700);
+  Frames(40);
 }
 
 TEST_F(FollowCameraTest, HideAndShowSwitchTheWholeRig) {
