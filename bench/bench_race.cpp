@@ -175,7 +175,7 @@ bool BuildRace(benchmark::State& state, Race& race) {
     state.SkipWithError("the host car resource does not instantiate");
     return false;
   }
-  host->cfg = hostCfg;
+  host->SetCfg(hostCfg);
   host->SetAttribute(-1);
   host->SetGaiLiangAttribute(1);
   host->Init();
@@ -196,7 +196,7 @@ bool BuildRace(benchmark::State& state, Race& race) {
       state.SkipWithError(("car resource " + cfg.prefabPath() + " does not instantiate").c_str());
       return false;
     }
-    ai->cfg = &cfg;
+    ai->SetCfg(&cfg);
     ai->aiCfg = &aiRow;
     ai->SetAttribute(aiRow.level());
     ai->SetGaiLiangAttribute(aiRow.remouldLevel());
@@ -209,9 +209,9 @@ bool BuildRace(benchmark::State& state, Race& race) {
     // Hits land and are paid for, but nobody dies: the scene stays the same size.
     car->SetMaxHP(1 << 28);
     car->SetHp(1 << 28);
-    for (auto& [id, list] : car->carWeapons)
+    for (auto& [id, list] : car->carWeapons())
       for (auto& w : list) race.weapons.push_back(w);
-    for (auto& [id, w] : car->robotWeapons) race.weapons.push_back(w);
+    for (auto& [id, w] : car->robotWeapons()) race.weapons.push_back(w);
   }
   race.level->Play();
   return true;
