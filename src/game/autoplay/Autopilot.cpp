@@ -34,6 +34,8 @@ constexpr float kRamHpShare = 1.0f;
 constexpr float kStalledSpeed = 4.0f;
 constexpr float kStalledSeconds = 1.0f;
 constexpr const char* kAdWindow = "AdVideoWindow";
+// Seconds a window may stay on top after a press before the player presses its plain way out.
+constexpr float kPatience = 6.0f;
 
 std::optional<RoadThing::Kind> KindOf(MapPropsType type) {
   switch (type) {
@@ -179,24 +181,37 @@ void Autopilot::ActOnWindows(float frameTime) {
     topWindowSeconds_ += frameTime;
   }
   const bool thought = topWindowSeconds_ >= actAfter_;
+  // A window that stays on top whatever the autopilot does would hold the run for good.
+  const bool racePage = top == "BattleWindow" || top == "MainWindow" || top.empty();
+  if (!racePage && topWindowSeconds_ > windowStallSeconds && !stuck_) {
+    stuck_ = true;
+    engine::Log::Errorf("autoplay: {} has been on top for {} s; the run is stuck", top, windowStallSeconds);
+  }
 
   // Before a race the home screen is the meta game's.
   MainScene* scene = MainScene::Instance;
   if (top == "MainWindow" && scene && scene->pause && LevelRuntime::Instance && meta_.PlayHome(frameTime))
     return;
-  if (top == "BattleWindow" || top == "MainWindow" || top.empty()) {
+  if (racePage) {
     Drive(frameTime);
     return;
   }
   Lift();
   if (meta_.ActOnWindow(top, frameTime)) return;
-  if (actedOnWindow_ || !thought) return;
+  // Still there a while after the press, and no video came up over it: the press did nothing (a video
+  // that could not be shown); the player takes the plain way out.
+  const bool unanswered = actedOnWindow_ && topWindowSeconds_ - actedAt_ > kPatience;
+  if ((actedOnWindow_ && !unanswered) || !thought) return;
+  const bool first = !actedOnWindow_;
+  actedAt_ = topWindowSeconds_;
   if (top == "EndWindow") {
     // Half the time the player watches the video for the multiplied reward.
-    const bool video = engine::Random::value() < 0.5f;
+    const bool video = first && engine::Random::value() < 0.5f;
     actedOnWindow_ = PressButton(video ? buttons.endMultiplied : buttons.endPlain) ||
                      PressButton(video ? buttons.endPlain : buttons.endMultiplied);
   } else if (top == "FailWindow") {
+    // Its countdown ends it whatever the video did.
+    if (!first) return;
     // Revive through the video most of the time; otherwise let the countdown run out.
     actedOnWindow_ = true;
     if (engine::Random::value() < 0.7f && lastStats_.rebirthCount < 2) PressButton(buttons.failRevive);
@@ -205,6 +220,7 @@ void Autopilot::ActOnWindows(float frameTime) {
     if (topWindowSeconds_ > 60.0f) actedOnWindow_ = PressButton(buttons.adVideoClose);
   } else {
     // A popup the autopilot has no plan for: close it if it can be closed.
+    if (!first) return;
     actedOnWindow_ = PressButton(top + "/closeBtn");
     if (!actedOnWindow_ && reportedUnknown_ != top) {
       reportedUnknown_ = top;

@@ -48,6 +48,9 @@ class Autopilot {
   MetaPilot& meta() { return meta_; }
   // Seconds a single race may take before the run is declared stuck.
   float stuckSeconds = 900;
+  // Seconds one window other than the race's and the home screen may stay on top before the run is
+  // declared stuck (the autopilot found no way past it).
+  float windowStallSeconds = 120;
   bool stuck() const { return stuck_; }
 
  private:
@@ -93,6 +96,7 @@ class Autopilot {
   float topWindowSeconds_ = 0;  // how long the current top window has been on top
   float actAfter_ = 0;          // thinking time before acting on the current top window
   bool actedOnWindow_ = false;
+  float actedAt_ = 0;  // topWindowSeconds_ at the last press on the window
   std::string reportedUnknown_;
 
   std::vector<RoadThing> road_;

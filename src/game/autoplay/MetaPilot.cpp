@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/archive/Archive.h"
+#include "game/battle/MainScene.h"
 #include "game/data/GameDataManager.h"
 #include "game/screens/meta/CarsPage.h"
 #include "game/screens/meta/MainWindow.h"
@@ -21,6 +22,7 @@ namespace game {
 namespace {
 
 constexpr float kVisitLimit = 240.0f;  // seconds a visit may take before the race starts anyway
+constexpr float kPatience = 6.0f;  // seconds a window may stay after a tap before the player gives up on it
 const std::string kHome = "MainWindow/";
 const std::string kBattle = kHome + "BattlePage/";
 const std::string kGarage = kHome + "CarsPage/";
@@ -69,6 +71,8 @@ void MetaPilot::NewVisit() {
   visitSeconds_ = 0;
   garageDone_ = shopDone_ = chestDone_ = videoUnlockDone_ = bigServiceDone_ = buyLooked_ = false;
   moduleUpgrades_ = 0;
+  deadButtons_.clear();
+  lastVideoTap_.clear();
 }
 
 bool MetaPilot::Tap(const std::string& path) {
@@ -138,6 +142,9 @@ bool MetaPilot::BattlePage() {
     return true;
   }
   if (PageOf(kBattle + "duanweiBtn", "haveReward") == "true" && Tap(kBattle + "duanweiBtn")) return true;
+  // A car taken for a try-out races this level; another page would hand it back (the battle scene
+  // forgets it when it is left).
+  if (MainScene::Instance && MainScene::Instance->tryOutCarId != 0) return false;
   if (!garageDone_) {
     stage_ = Stage::Garage;
     return Tap(kHome + "carBtn") || true;
@@ -270,16 +277,33 @@ bool MetaPilot::Garage() {
   return false;
 }
 
+bool MetaPilot::VideoWorked(const std::string& button) {
+  if (std::find(deadButtons_.begin(), deadButtons_.end(), button) != deadButtons_.end()) return false;
+  // Its last tap brought no video (today's count stands where it was): the player leaves it be.
+  if (button == lastVideoTap_ && Archive::GetDayAdCount() == adCountAtTap_) {
+    deadButtons_.push_back(button);
+    return false;
+  }
+  return true;
+}
+
+bool MetaPilot::TapVideo(const std::string& button) {
+  if (!Tap(button)) return false;
+  lastVideoTap_ = button;
+  adCountAtTap_ = Archive::GetDayAdCount();
+  return true;
+}
+
 bool MetaPilot::Shop() {
   auto* boxes = dynamic_cast<engine::ui::UIList*>(At(kShop + "dayFreeList"));
   for (int i = 0; boxes && i < boxes->numChildren(); ++i) {
     const std::string button = ItemPath(kShop + "dayFreeList", i) + "/adBtn";
-    if (IsShown(button) && Chance(0.6f) && Tap(button)) return true;
+    if (IsShown(button) && VideoWorked(button) && Chance(0.6f) && TapVideo(button)) return true;
   }
   auto* offers = dynamic_cast<engine::ui::UIList*>(At(kShop + "limitTimeList"));
   for (int i = 0; offers && i < offers->numChildren(); ++i) {
     const std::string button = ItemPath(kShop + "limitTimeList", i) + "/adBtn";
-    if (IsShown(button) && Chance(0.3f) && Tap(button)) return true;
+    if (IsShown(button) && VideoWorked(button) && Chance(0.3f) && TapVideo(button)) return true;
   }
   return false;
 }
@@ -324,34 +348,50 @@ bool MetaPilot::ActOnWindow(const std::string& top, float frameTime) {
     lastWindowId_ = windowId;
     windowTaps_ = 0;
     windowSeconds_ = 0;
+    sinceTap_ = 0;
     wait_ = engine::Random::Range(0.8f, 1.8f);  // a player reads the window first
   }
   windowSeconds_ += frameTime;
+  sinceTap_ += frameTime;
   if (Thinking(frameTime)) return true;
+  // The window is still there a while after the last tap (a video that never came, a button that did
+  // nothing): the player takes the way out instead of waiting. The time an ad runs does not count,
+  // the autopilot does not ask here then.
+  const bool unanswered = windowTaps_ > 0 && sinceTap_ > kPatience;
   const std::string w = top + "/";
   bool tapped = false;
   if (top == "TryOutWindow") {
     // The first offer ever is free and cannot be closed; later ones cost a video, taken now and then.
     const bool free = !IsShown(w + "closeBtn");
-    tapped = windowTaps_ == 0 && Tap(free || (!racesOnly && Chance(0.3f)) ? w + "adBtn" : w + "closeBtn");
+    if (windowTaps_ == 0)
+      tapped = Tap(free || (!racesOnly && Chance(0.3f)) ? w + "adBtn" : w + "closeBtn");
+    else if (unanswered)
+      tapped = Tap(w + "closeBtn") || Tap(w + "adBtn");
   } else if (top == "SignWindow" || top == "OfflineRewardWindow") {
-    if (windowTaps_ == 0) tapped = Tap(w + (Chance(0.5f) ? "doubleBtn" : "getBtn")) || Tap(w + "getBtn");
-    if (!tapped) tapped = Tap(w + "closeBtn");
+    // The video for the multiplied reward half the time; when it did not come, the plain reward.
+    if (windowTaps_ == 0)
+      tapped = Tap(w + (Chance(0.5f) ? "doubleBtn" : "getBtn")) || Tap(w + "getBtn");
+    else if (unanswered)
+      tapped = Tap(w + "getBtn") || Tap(w + "closeBtn");
+    if (!tapped && windowTaps_ == 0) tapped = Tap(w + "closeBtn");
   } else if (top == "OpenBaoXiangWindow") {
     // The rewards fly out for a few seconds; a second box now and then.
     if (windowSeconds_ < 3.5f) return true;
     tapped = (IsShown(w + "againBtn") && Chance(0.3f) && Tap(w + "againBtn")) || Tap(w + "okBtn");
   } else if (top == "WatchAdRewardWindow") {
     auto* slots = dynamic_cast<engine::ui::UIList*>(At(w + "itemList"));
-    for (int k = 0; slots && k < slots->numChildren() && !tapped; ++k)
+    for (int k = 0; slots && k < slots->numChildren() && !tapped && !unanswered; ++k)
       tapped = Tap(w + "itemList/@" + std::to_string(k) + "/getBtn");
     if (!tapped) tapped = Tap(w + "closeBtn");
   } else if (top == "DuanWeiWindow") {
-    tapped = ClaimLadder() || Tap(w + "backBtn");
+    tapped = (!unanswered && ClaimLadder()) || Tap(w + "backBtn");
   } else if (top == "CarComponentWindow") {
     tapped = (windowTaps_ == 0 && UpgradeModule()) || Tap(w + "closeBtn");
   }
-  if (tapped) ++windowTaps_;
+  if (tapped) {
+    ++windowTaps_;
+    sinceTap_ = 0;
+  }
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -49,6 +50,9 @@ class MetaPilot {
   bool SwitchToBestCar();
   bool ClaimLadder();
   bool UpgradeModule();
+  // Video buttons that may be tapped again: false once a tap on it brought no video this visit.
+  bool VideoWorked(const std::string& button);
+  bool TapVideo(const std::string& button);
 
   Press press_;
   Stage stage_ = Stage::Done;
@@ -59,10 +63,14 @@ class MetaPilot {
   std::uint64_t lastWindowId_ = 0;
   int windowTaps_ = 0;       // taps on the current top window
   float windowSeconds_ = 0;  // how long it has been on top
+  float sinceTap_ = 0;       // seconds since the last tap on it (ads running meanwhile not counted)
   // Once per visit.
   bool garageDone_ = false, shopDone_ = false, chestDone_ = false, videoUnlockDone_ = false,
        bigServiceDone_ = false, buyLooked_ = false;
   int moduleUpgrades_ = 0;
+  std::vector<std::string> deadButtons_;
+  std::string lastVideoTap_;
+  int adCountAtTap_ = 0;
 };
 
 }  // namespace game

@@ -60,5 +60,19 @@ TEST_F(AutopilotTest, ARunWithoutALevelIsReportedStuck) {
   EXPECT_TRUE(Play(5, [&] { return pilot.stuck(); }));
 }
 
+// A popup the autopilot can find no way past (here a settings window whose close button is gone)
+// ends the run as stuck instead of holding it for good.
+TEST_F(AutopilotTest, AWindowThatCannotBeLeftIsReportedStuck) {
+  ASSERT_TRUE(StartGame());
+  pilot.windowStallSeconds = 3;
+  game::BaseWindow* settings = ui().OpenWindow("SettingWindow", game::UILayer::HUD1, true);
+  ASSERT_NE(settings, nullptr);
+  engine::ui::UIObject* close = ui().GetWindowChildByPath("SettingWindow/closeBtn");
+  ASSERT_NE(close, nullptr);
+  close->SetVisible(false);
+  EXPECT_TRUE(Play(8, [&] { return pilot.stuck(); })) << "top window " << Top();
+  EXPECT_EQ(Top(), "SettingWindow");
+}
+
 }  // namespace
 }  // namespace battletest

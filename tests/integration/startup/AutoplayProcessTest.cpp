@@ -150,6 +150,23 @@ TEST(AutoplayProcess, ARunOverDaysPlaysTheDailyRewardsAndKeepsTheBooks) {
   fs::remove_all(root);
 }
 
+// An ads network that never fills a video: every video button the autopilot presses (the end
+// window's multiplier, the sign-in double, a try-out, the shop's boxes) does nothing, and it takes the
+// plain way out each time, so the run plays every race and ends well.
+TEST(AutoplayProcess, WhenNoVideoEverComesEveryRaceIsStillPlayed) {
+  const fs::path root = fs::temp_directory_path() / ("roadbrawl-novideo-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  const fs::path data = root / "data";
+  fs::create_directories(data);
+  std::ofstream(data / "ads.json") << R"({"rewardedFill": 0.0})";
+  const AutoplayRun run = Autoplay(data, 8, 5, " --days 2");
+  ASSERT_EQ(run.exitCode, 0) << "see " << (root / "autoplay.log");
+  EXPECT_EQ(run.races.size(), 8u);
+  EXPECT_TRUE(testsupport::Events(data, "ad_success", kSink).empty());
+  EXPECT_FALSE(testsupport::Events(data, "ad_fail", kSink).empty());
+  fs::remove_all(root);
+}
+
 // The simulator keeps its own time: one seed and one set of data give the same races, however busy
 // the machine is. With interstitials after every level, the ad network's load and show times are
 // part of the runs.

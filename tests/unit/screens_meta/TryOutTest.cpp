@@ -93,5 +93,42 @@ TEST_F(TryOutTest, AVideoThatEndsAfterTheWindowWasClosedTriesNothing) {
   EXPECT_EQ(Archive::GetTryOutCarCount(kVideoCar), 0);
 }
 
+// A later offer whose video never comes (none ready, an error) still lets the player out: the close
+// button and the back key; the free first offer keeps the player in until it is taken.
+TEST_F(TryOutTest, AnOfferWhoseVideoNeverComesCanStillBeLeft) {
+  struct Leave {
+    const char* how;
+    bool back;
+  };
+  for (const Leave& leave : {Leave{"close button", false}, Leave{"back key", true}}) {
+    NotTheFirstEver();
+    TryOutWindow* w = Offer();
+    ASSERT_NE(w, nullptr) << leave.how;
+    Click(w->uis.adBtn);
+    ads->Answer({"error", "close"});
+    Frames(2);
+    ASSERT_EQ(ui().GetWindow("TryOutWindow"), w) << leave.how;
+    if (leave.back)
+      w->OnSystemBackKey();
+    else
+      Click(w->uis.closeBtn);
+    Frames(2);
+    EXPECT_EQ(ui().GetWindow("TryOutWindow"), nullptr) << leave.how;
+    EXPECT_EQ(Archive::GetTryOutCarCount(kVideoCar), 0) << leave.how;
+  }
+  engine::PreferenceStore::Instance().DeleteKey(TryOutWindow::kFirstTryOutKey);
+  TryOutWindow* first = Offer();
+  first->OnSystemBackKey();
+  EXPECT_EQ(ui().GetWindow("TryOutWindow"), first);
+}
+
+// An offer of a car the tables do not have has nothing to try; it closes rather than leave the free
+// first offer with no button that works.
+TEST_F(TryOutTest, AnOfferOfAnUnknownCarCloses) {
+  Offer(4242);
+  Frames(2);
+  EXPECT_EQ(ui().GetWindow("TryOutWindow"), nullptr);
+}
+
 }  // namespace
 }  // namespace game::metatest

@@ -15,6 +15,7 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/UIManagerExtension.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Camera.h"
@@ -60,6 +61,8 @@ void TryOutWindow::OnBound() {
     }
     if (uis.t0) uis.t0->Stop();
   }
+  // Later offers can be turned down like any popup, with the back key too.
+  closeOnBackKey = !isFirst;
   metaui::SetClick(uis.closeBtn, [this] {
     metaui::SetVisible(uis.sceneLoader, false);
     CloseSelf();
@@ -70,7 +73,12 @@ void TryOutWindow::HandleMessage(int msgId, const std::any& para) {
   if (msgId != kMsgShow) return;
   const int* id = std::any_cast<int>(&para);
   const CarBean* car = id ? GameDataManager::Instance().CarContainer.GetBean(*id) : nullptr;
-  if (!car) return;
+  if (!car) {
+    // Nothing to try: an offer without its car would have no way out when it is the free first one.
+    engine::Log::Error("TryOutWindow: no car row " + (id ? std::to_string(*id) : std::string("(no id)")));
+    CloseSelf();
+    return;
+  }
   carId = car->id();
   ShowCar(*car);
 }
