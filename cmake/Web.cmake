@@ -70,3 +70,11 @@ add_custom_target(web_content ALL
   COMMENT "Packing the content into roadbrawl.data"
   VERBATIM)
 add_dependencies(roadbrawl web_content)
+
+# The page test's second page (tests/web/page_test.py): the engine's web requests through the
+# browser's fetch, against the test server. Built by scripts/test-web.sh, not by default.
+add_executable(web_requests EXCLUDE_FROM_ALL tests/web/web_requests.cpp)
+target_link_libraries(web_requests PRIVATE engine)
+roadbrawl_warnings(web_requests)
+set_target_properties(web_requests PROPERTIES SUFFIX ".html")
+target_link_options(web_requests PRIVATE -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1 -sENVIRONMENT=web)

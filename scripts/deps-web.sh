@@ -100,11 +100,13 @@ fetch() {
 cmake_build() {
   local name=$1 src=$2
   shift 2
-  local log=$deps/build/$name.log
+  local log=$deps/build/$name.log status=0
   rm -rf "$deps/build/$name"
-  if ! { cmake -S "$src" -B "$deps/build/$name" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-           -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" &&
-         cmake --build "$deps/build/$name" -j "$jobs" && cmake --install "$deps/build/$name"; } >"$log" 2>&1; then
+  mkdir -p "$deps/build"
+  (cmake -S "$src" -B "$deps/build/$name" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" &&
+    cmake --build "$deps/build/$name" -j "$jobs" && cmake --install "$deps/build/$name") >"$log" 2>&1 || status=$?
+  if [ $status -ne 0 ]; then
     tail -n 30 "$log" >&2
     echo "deps-web: building $name failed; the whole log is $log" >&2
     exit 1
@@ -131,11 +133,12 @@ build_bullet() {
 build_sqlite3() {
   # The amalgamation is generated from the source tree by SQLite's own build on this machine (its
   # generators are host programs and Tcl scripts); our CMake project compiles it for the web.
-  local gen=$deps/build/sqlite3-amalgamation
+  local gen=$deps/build/sqlite3-amalgamation status=0
   rm -rf "$gen"
   mkdir -p "$gen"
-  if ! (cd "$gen" && env -u CFLAGS -u CXXFLAGS "$1/configure" --disable-tcl &&
-    make -j "$jobs" sqlite3.c sqlite3.h) >"$gen.log" 2>&1; then
+  (cd "$gen" && env -u CFLAGS -u CXXFLAGS "$1/configure" --disable-tcl &&
+    make -j "$jobs" sqlite3.c sqlite3.h) >"$gen.log" 2>&1 || status=$?
+  if [ $status -ne 0 ]; then
     tail -n 30 "$gen.log" >&2
     echo "deps-web: generating the SQLite amalgamation failed; the whole log is $gen.log" >&2
     exit 1
@@ -143,7 +146,46 @@ build_sqlite3() {
   cmake_build sqlite3 "$root/cmake/web/sqlite3" -DSQLITE_AMALGAMATION_DIR="$gen"
 }
 
+# The libraries each package must leave in $prefix/lib (cmake/WebDependencies.cmake links them).
+products_of() {
+  case $1 in
+    bullet) echo libBulletDynamics.a libBulletCollision.a libLinearMath.a ;;
+    libsdl2) echo libSDL2.a ;;
+    freetype) echo libfreetype.a ;;
+    sqlite3) echo libsqlite3.a ;;
+  esac
+}
+
 recipe_of() { sed -n "/^build_$1() {/,/^}/p" "$0"; declare -p CFLAGS CXXFLAGS; }
+
+# A second level of cache outside the build tree, like ccache's: a fresh clone (CI's) on a machine
+# that has built these libraries before copies them instead of building them again. It holds one
+# set, keyed by every library's stamp and the compiler.
+cache_root=${ROADBRAWL_WEB_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/roadbrawl/web-deps}
+wanted_stamps() {
+  while read -r pkg pinned <&4; do
+    case "$pkg" in '' | \#*) continue ;; esac
+    echo "$pkg $pinned $(recipe_of "$pkg" | cksum | cut -d' ' -f1)"
+  done 4< "$root/scripts/web-sources.txt"
+  emcc --version | head -n 1
+}
+cache_key=$(wanted_stamps | cksum | cut -d' ' -f1)
+restore_from_cache() {
+  local cached=$cache_root/$cache_key
+  [ -f "$cached/complete" ] || return 1
+  rm -rf "$prefix"
+  mkdir -p "$deps"
+  cp -a "$cached/prefix" "$prefix"
+  cp "$cached"/*.stamp "$deps/"
+  echo "deps-web: the web libraries came from $cached"
+}
+all_current() {
+  while read -r pkg pinned <&4; do
+    case "$pkg" in '' | \#*) continue ;; esac
+    [ "$(cat "$deps/$pkg.stamp" 2>/dev/null)" = "$pkg $pinned $(recipe_of "$pkg" | cksum | cut -d' ' -f1)" ] || return 1
+  done 4< "$root/scripts/web-sources.txt"
+}
+all_current || restore_from_cache || true
 
 while read -r pkg pinned <&3; do
   case "$pkg" in '' | \#*) continue ;; esac
@@ -153,8 +195,18 @@ while read -r pkg pinned <&3; do
   src=$(fetch "$pkg" "$pinned")
   echo "deps-web: building $pkg $(cat "$src/.fetched") for the web"
   "build_${pkg}" "$src"
+  for lib in $(products_of "$pkg"); do
+    [ -f "$prefix/lib/$lib" ] || { echo "deps-web: building $pkg made no $prefix/lib/$lib" >&2; exit 1; }
+  done
   echo "$want" > "$stamp"
 done 3< "$root/scripts/web-sources.txt"
+if [ ! -f "$cache_root/$cache_key/complete" ] && mkdir -p "$cache_root" 2>/dev/null; then
+  rm -rf "${cache_root:?}"/*
+  mkdir -p "$cache_root/$cache_key"
+  cp -a "$prefix" "$cache_root/$cache_key/prefix"
+  cp "$deps"/*.stamp "$cache_root/$cache_key/"
+  touch "$cache_root/$cache_key/complete"
+fi
 
 # Header-only libraries, as installed.
 for dir in fmt spdlog nlohmann stb; do

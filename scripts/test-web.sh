@@ -15,7 +15,7 @@ for pair in emcc:emscripten chromium:chromium; do
 done
 start=$SECONDS
 bash scripts/deps-web.sh
-bash scripts/build.sh web
+bash scripts/build.sh web all web_requests
 echo "test-web.sh: built the web preset in $((SECONDS - start)) s"
 # Debian's python3 has the protocol client (python3-websocket) and the font tools.
 /usr/bin/python3 tests/web/page_test.py build/web "$@"

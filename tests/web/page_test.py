@@ -6,7 +6,7 @@ player would see: the first frame arrives; start-up ends on the home screen; a t
 starts a race; a screenshot some seconds later shows the race (the player's car from the follow
 camera below the centre of the screen, a scene of many colours); hiding the page pauses the race and
 its safe point reaches the browser's storage; after a reload the game opens that save instead of
-starting a new one.
+starting a new one; a second page of the game does not start while the first plays.
 
 Usage: page_test.py BUILD_DIR [--shots DIR] [--race-seconds S]
 Exit status 0 when every check passed; each failed check is printed.
@@ -29,6 +29,52 @@ STATUS = "window.Module && Module.status ? Module.status() : null"
 NEW_SAVE = "a new save starts"
 # The starting car's body colour (its prefab's "mainBody"), as the desktop screenshot test knows it.
 BODY = (0xB5, 0x65, 0x2B)
+
+
+class TestServer(serve.Handler):
+    """The build directory, and the addresses /net/* that tests/web/web_requests.cpp asks for."""
+
+    def do_GET(self):
+        if not self.path.startswith("/net/"):
+            return super().do_GET()
+        try:
+            self.answer_net()
+        except (BrokenPipeError, ConnectionResetError):
+            pass  # the page gave up on it (an abort, a timeout, the size cap)
+
+    def do_POST(self):
+        length = int(self.headers.get("Content-Length", 0))
+        body = self.rfile.read(length)
+        self.reply(200, f"{self.headers.get('Content-Type')} ".encode() + body)
+
+    def reply(self, status, body, length=True, headers=()):
+        self.send_response(status)
+        for name, value in headers:
+            self.send_header(name, value)
+        if length:
+            self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def answer_net(self):
+        name = self.path[len("/net/"):]
+        if name == "hello":
+            self.reply(200, b"hello, page", headers=[("X-Heard", self.headers.get("X-Asked", ""))])
+        elif name == "big":
+            self.reply(200, b"x" * 5000)
+        elif name == "big-unsized":
+            # No length: the body ends when the connection closes (HTTP/1.0), in pieces.
+            self.send_response(200)
+            self.end_headers()
+            for _ in range(10):
+                self.wfile.write(b"x" * 500)
+                self.wfile.flush()
+                time.sleep(0.05)
+        elif name == "slow":
+            time.sleep(3)
+            self.reply(200, b"late")
+        else:
+            self.reply(404, b"no such thing")
 
 
 class Checks:
@@ -97,7 +143,7 @@ def main():
         print(f"page_test: {args.build} holds no roadbrawl.html", file=sys.stderr)
         return 2
     checks = Checks()
-    server = serve.start(args.build)
+    server = serve.start(args.build, handler=TestServer)
     url = f"http://127.0.0.1:{server.server_address[1]}/roadbrawl.html?args=--seed+7"
     browser = cdp.Browser(WIDTH, HEIGHT)
     page = None
@@ -151,6 +197,35 @@ def main():
         checks.expect(len(first_login) >= 1 and len(again) > len(first_login) and
                       again[-1].get("user_register") == first_login[0].get("user_register"),
                       "the player's first-visit date is the one saved on the first visit")
+
+        # The engine's web requests through the browser's fetch (a page of their own).
+        if (args.build / "web_requests.html").is_file():
+            net = browser.open_page()
+            try:
+                net.navigate(f"http://127.0.0.1:{server.server_address[1]}/web_requests.html")
+                deadline = time.monotonic() + 60
+                while time.monotonic() < deadline and not any(line.startswith("net: done") for line in net.console):
+                    net.pump(0.2)
+                results = [line for line in net.console if line.startswith("net: ")]
+                for line in results:
+                    if line.startswith("net: ok "):
+                        checks.expect(True, "web request: " + line[len("net: ok "):])
+                    elif line.startswith("net: FAILED "):
+                        checks.expect(False, "web request: " + line[len("net: FAILED "):])
+                checks.expect(any(line == "net: done 0" for line in results), "every web request case ran")
+            finally:
+                net.close()
+
+        # A second page of the same game would write over this one's save: it must not start.
+        second = browser.open_page()
+        try:
+            second.navigate(url)
+            in_use = second.wait_for("window.Module && Module.saveSync && Module.saveSync.inUse", timeout=60)
+            checks.expect(bool(in_use) and "another tab" in (second.evaluate("document.body.innerText") or ""),
+                          "a second page of the game says the game is open elsewhere and does not start")
+            checks.expect(not second.evaluate(f"(s => s && s.started)({STATUS})"), "the second page runs no game")
+        finally:
+            second.close()
         return report(checks, page, browser)
     finally:
         if page:

@@ -17,9 +17,10 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def start(folder, host="127.0.0.1", port=0):
-    """A server of `folder` on its own thread; its address is server.server_address."""
-    server = http.server.ThreadingHTTPServer((host, port), functools.partial(Handler, directory=str(folder)))
+def start(folder, host="127.0.0.1", port=0, handler=Handler):
+    """A server of `folder` on its own thread; its address is server.server_address. `handler`: a
+    subclass of Handler that answers more addresses (the tests')."""
+    server = http.server.ThreadingHTTPServer((host, port), functools.partial(handler, directory=str(folder)))
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 

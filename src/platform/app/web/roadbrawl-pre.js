@@ -28,19 +28,40 @@ Module.syncSave = function () {
   });
 };
 
+// One page at a time plays a save: each page's files live in its own memory and are written back
+// whole, so two pages of the same game would write over each other's save (a database of one and a
+// journal of the other). The page that holds the lock plays; another one says so and does not start
+// (Module.onSaveInUse). Browsers without Web Locks play in every page.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   ENV.XDG_DATA_HOME = '/save';
   FS.mkdir('/save');
   FS.mount(IDBFS, {}, '/save');
   addRunDependency('save-restore');
-  FS.syncfs(true, function (error) {
-    if (error) {
-      err('save: the browser storage cannot be read (' + error + '); the game starts a new save in memory');
-    } else {
-      Module.saveSync.restored = true;
+  function restore() {
+    FS.syncfs(true, function (error) {
+      if (error) {
+        err('save: the browser storage cannot be read (' + error + '); the game starts a new save in memory');
+      } else {
+        Module.saveSync.restored = true;
+      }
+      removeRunDependency('save-restore');
+    });
+  }
+  if (!(typeof navigator !== 'undefined' && navigator.locks)) {
+    restore();
+    return;
+  }
+  navigator.locks.request('roadbrawl-save', { ifAvailable: true }, function (lock) {
+    if (!lock) {
+      Module.saveSync.inUse = true;
+      err('save: the game is open in another page of this browser; this one does not start');
+      if (Module.onSaveInUse) Module.onSaveInUse();
+      return;
     }
-    removeRunDependency('save-restore');
+    restore();
+    // Held for as long as the page lives.
+    return new Promise(function () {});
   });
 });
 
