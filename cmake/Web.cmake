@@ -77,4 +77,7 @@ add_executable(web_requests EXCLUDE_FROM_ALL tests/web/web_requests.cpp)
 target_link_libraries(web_requests PRIVATE engine)
 roadbrawl_warnings(web_requests)
 set_target_properties(web_requests PROPERTIES SUFFIX ".html")
-target_link_options(web_requests PRIVATE -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1 -sENVIRONMENT=web)
+# Emscripten's HTML minifier call is broken in the packaged compiler (it passes its options as a nested
+# list), and a test page gains nothing from a smaller file: the page is written as it stands.
+target_link_options(web_requests PRIVATE -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1 -sENVIRONMENT=web
+  -sMINIFY_HTML=0)
