@@ -296,7 +296,9 @@ void Car::Update() {
   const float h = AdjustY();
   if (set) set->SyncWheelModel(dt, true);
   if (isRobot_) UpdateRobotAnimation(dt, h);
-  if (isHost_ && h < 0.3f && velocity().y < -5) ResHelper::PlaySound(kLandingSound);
+  const bool landing = h < 0.3f && velocity().y < -5;
+  if (isHost_ && landing && !landingHeard_) ResHelper::PlaySound(kLandingSound);
+  landingHeard_ = landing;
 }
 
 void Car::UpdateState() {

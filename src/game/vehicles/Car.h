@@ -309,6 +309,9 @@ class Car : public engine::Component {
   int sideMask_ = 0;               // walls and cars a car must not be steered into at speed
   float leftContactTime_ = -1e9f;  // game time of the last contact on that side
   float rightContactTime_ = -1e9f;
+  // The landing sound played for the touchdown going on; it stays true while the car is still low
+  // and falling fast, so one landing is heard once however many frames it takes.
+  bool landingHeard_ = false;
 
   bool FindNodes();
   void BuildAccelerateEffects();

@@ -30,6 +30,7 @@ AudioMixer::AudioMixer() {
     SetSuspended(false);  // the reset application is focused again
     std::lock_guard lock(mutex_);
     master_ = 1.0f;
+    limiterGain_ = 1.0f;
     for (float& g : groups_) g = 1.0f;
   });
 }
@@ -144,6 +145,9 @@ int AudioMixer::StartVoice(const AudioClip& clip, float volume, bool loop, Audio
   std::lock_guard lock(mutex_);
   // Finished voices are dropped here, on the main thread, so the callback never frees samples.
   std::erase_if(voices_, [](const Voice& v) { return !v.active; });
+  const double young = double(kRetriggerSeconds) * kSampleRate;
+  for (const Voice& v : voices_)
+    if (v.pcm == pcm && v.group == group && !v.loop && v.frame < young) return 0;
   Voice v;
   v.id = nextId_++;
   if (nextId_ <= 0) nextId_ = 1;
@@ -271,7 +275,20 @@ void AudioMixer::Mix(float* out, int frames) {
   std::memset(out, 0, sizeof(float) * size_t(frames) * kChannels);
   std::lock_guard lock(mutex_);
   Step(out, frames);
-  for (int i = 0; i < frames * kChannels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  Limit(out, frames);
+}
+
+void AudioMixer::Limit(float* out, int frames) {
+  static const float release = 1.0f - std::exp(-1.0f / (kLimiterRelease * kSampleRate));
+  for (int i = 0; i < frames; ++i) {
+    float& left = out[i * kChannels];
+    float& right = out[i * kChannels + 1];
+    limiterGain_ += (1.0f - limiterGain_) * release;
+    const float peak = std::max(std::abs(left), std::abs(right)) * limiterGain_;
+    if (peak > kLimiterCeiling) limiterGain_ *= kLimiterCeiling / peak;
+    left = std::clamp(left * limiterGain_, -1.0f, 1.0f);
+    right = std::clamp(right * limiterGain_, -1.0f, 1.0f);
+  }
 }
 
 void AudioMixer::Advance(int frames) {

@@ -7,6 +7,11 @@
 // would have been heard to end. While suspended (the window lost focus or was minimised) the device
 // is paused and the voices stand still. The SDL callback runs on its own thread; the voice list is
 // shared under one lock and the callback never allocates.
+// The mix goes through a limiter: when voices add up past kLimiterCeiling the whole mix is turned
+// down at once, just enough, and comes back over kLimiterRelease seconds, so a loud moment never
+// clips. A clip asked for again in the same group while its last voice there is younger than
+// kRetriggerSeconds gets no new voice: the copies would start on the same samples (a device buffer
+// holds several game frames) and only double the level.
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -50,7 +55,9 @@ class AudioMixer {
   bool isSuspended() const;
 
   // A new voice of `clip` from its start, or 0 when the clip has no samples (missing or unreadable
-  // file: nothing is heard, the source still keeps its time). `pitch` scales the playback rate.
+  // file: nothing is heard, the source still keeps its time) or when a voice of the same clip in
+  // the same group, not looping, started less than kRetriggerSeconds ago (that one is heard).
+  // `pitch` scales the playback rate.
   int StartVoice(const AudioClip& clip, float volume, bool loop, AudioGroup group = AudioGroup::Effects,
                  float pitch = 1.0f);
   void StopVoice(int id);
@@ -60,6 +67,9 @@ class AudioMixer {
   void SetVoicePitch(int id, float pitch);
   static constexpr float kMinPitch = 0.25f;
   static constexpr float kMaxPitch = 4.0f;
+  static constexpr float kRetriggerSeconds = 0.08f;
+  static constexpr float kLimiterCeiling = 0.95f;
+  static constexpr float kLimiterRelease = 0.15f;
   // False once the voice has played to its end (not looping) or was stopped.
   bool IsVoicePlaying(int id) const;
   int voiceCount() const;
@@ -105,12 +115,14 @@ class AudioMixer {
   Voice* Find(int id);
   const Voice* Find(int id) const;
   void Step(float* out, int frames);
+  void Limit(float* out, int frames);
   static void Callback(void* self, uint8_t* stream, int len);
 
   mutable std::mutex mutex_;
   std::vector<Voice> voices_;
   int nextId_ = 1;
   float master_ = 1.0f;
+  float limiterGain_ = 1.0f;  // the limiter's gain over the mix; 1 while nothing is too loud
   float groups_[kAudioGroupCount] = {1.0f, 1.0f};
   int listeners_ = 0;
   uint32_t device_ = 0;

@@ -1,7 +1,9 @@
 // The mixer's voices, WAV decoding and the silent device; nothing here needs an audio device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -87,7 +89,7 @@ TEST_F(AudioMixerTest, VoiceMixesItsSamplesAtItsVolumeAndStopsAtTheEnd) {
   EXPECT_EQ(Mix(2), std::vector<float>(4, 0.0f));
 }
 
-TEST_F(AudioMixerTest, LoopingVoiceWrapsAndVoicesAddUpClamped) {
+TEST_F(AudioMixerTest, LoopingVoiceWraps) {
   auto pcm = std::make_shared<AudioPcm>();
   pcm->sampleRate = AudioMixer::kSampleRate;
   pcm->samples = {0.1f, 0.1f, 0.2f, 0.2f, 0.3f, 0.3f};
@@ -98,18 +100,54 @@ TEST_F(AudioMixerTest, LoopingVoiceWrapsAndVoicesAddUpClamped) {
   const float expected[] = {0.1f, 0.2f, 0.3f, 0.1f, 0.2f, 0.3f, 0.1f};
   for (int i = 0; i < 7; ++i) EXPECT_NEAR(out[2 * i], expected[i], 1e-6f) << i;
   EXPECT_TRUE(mixer().IsVoicePlaying(id));
+}
 
-  mixer().StopVoice(id);
-  auto loud = ConstantClip(8, 0.9f);
-  mixer().StartVoice(*loud, 1.0f, false);
-  mixer().StartVoice(*loud, 1.0f, false);
-  EXPECT_EQ(Mix(1), std::vector<float>(2, 1.0f));
+// Two different loud sounds at once: the mix is turned down under full scale instead of clipping,
+// both channels alike, and once they end a quiet sound comes back to its own level.
+TEST_F(AudioMixerTest, VoicesThatAddUpPastFullScaleAreLimitedNotClipped) {
+  auto bang = ConstantClip(AudioMixer::kSampleRate / 10, 0.9f);
+  auto boom = ConstantClip(AudioMixer::kSampleRate / 10, 0.8f);
+  mixer().StartVoice(*bang, 1.0f, false);
+  mixer().StartVoice(*boom, 1.0f, false);
+  auto loud = Mix(AudioMixer::kSampleRate / 10);
+  float top = 0;
+  for (size_t i = 0; i < loud.size(); i += 2) {
+    top = std::max(top, std::abs(loud[i]));
+    ASSERT_EQ(loud[i], loud[i + 1]) << i;
+  }
+  EXPECT_LE(top, AudioMixer::kLimiterCeiling + 1e-6f);
+  EXPECT_GT(loud.back(), 0.9f) << "held at the ceiling, not pushed down further";
+
+  auto hum = ConstantClip(AudioMixer::kSampleRate, 0.2f);
+  mixer().StartVoice(*hum, 1.0f, false);
+  EXPECT_LT(Mix(1)[0], 0.2f) << "the limiter comes back gradually";
+  Mix(static_cast<int>(AudioMixer::kLimiterRelease * 5 * AudioMixer::kSampleRate));
+  EXPECT_NEAR(Mix(1)[0], 0.2f, 0.002f);
+}
+
+// A sound asked for in two frames in a row (two hits, a landing seen twice) plays once; asked again
+// after the retrigger time it plays on top of the first.
+TEST_F(AudioMixerTest, ASoundAskedForAgainAtOnceIsNotStacked) {
+  auto hit = ConstantClip(AudioMixer::kSampleRate, 0.3f);
+  ASSERT_NE(mixer().StartVoice(*hit, 1.0f, false), 0);
+  EXPECT_EQ(mixer().StartVoice(*hit, 1.0f, false), 0);
+  EXPECT_NEAR(Mix(1)[0], 0.3f, 1e-6f);
+  Mix(static_cast<int>(AudioMixer::kRetriggerSeconds * AudioMixer::kSampleRate) + 1);
+  EXPECT_NE(mixer().StartVoice(*hit, 1.0f, false), 0);
+  EXPECT_NEAR(Mix(1)[0], 0.6f, 1e-6f);
+  EXPECT_EQ(mixer().voiceCount(), 2);
+  // Another group, or a looping voice, is a sound of its own.
+  EXPECT_NE(mixer().StartVoice(*hit, 1.0f, false, AudioGroup::Music), 0);
+  auto loop = ConstantClip(64, 0.1f);
+  EXPECT_NE(mixer().StartVoice(*loop, 1.0f, true), 0);
+  EXPECT_NE(mixer().StartVoice(*loop, 1.0f, true), 0);
 }
 
 TEST_F(AudioMixerTest, GroupVolumesScaleTheirOwnVoices) {
   auto clip = ConstantClip(8, 0.5f);
+  auto other = ConstantClip(8, 0.5f);
   mixer().StartVoice(*clip, 1.0f, false, AudioGroup::Music);
-  mixer().StartVoice(*clip, 0.5f, false, AudioGroup::Effects);
+  mixer().StartVoice(*other, 0.5f, false, AudioGroup::Effects);
   mixer().SetGroupVolume(AudioGroup::Music, 0.4f);
   mixer().SetGroupVolume(AudioGroup::Effects, 2.0f);  // clamped to 1
   EXPECT_NEAR(Mix(1)[0], 0.5f * 0.4f + 0.25f, 1e-6f);

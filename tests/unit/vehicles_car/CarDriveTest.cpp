@@ -356,7 +356,8 @@ TEST_F(CarDriveTest, AFlyingCarDipsItsNoseOnlyWhenMovingForward) {
   }
 }
 
-TEST_F(CarDriveTest, TheHostPlaysTheLandingSoundWhenItHitsTheRoadHard) {
+// Once per landing: the car is low and still falling fast for a few frames of the same touchdown.
+TEST_F(CarDriveTest, TheHostPlaysTheLandingSoundOnceWhenItHitsTheRoadHard) {
   SoundCounter sounds({1012});
   constexpr int kLanding = 1012;
   struct Case {
@@ -380,10 +381,7 @@ TEST_F(CarDriveTest, TheHostPlaysTheLandingSoundWhenItHitsTheRoadHard) {
     car->Play();
     const int before = sounds.Plays(kLanding);
     RunSeconds(1.5f);
-    if (c.sound)
-      EXPECT_GE(sounds.Plays(kLanding) - before, 1);
-    else
-      EXPECT_EQ(sounds.Plays(kLanding) - before, 0);
+    EXPECT_EQ(sounds.Plays(kLanding) - before, c.sound ? 1 : 0);
     engine::Destroy(car->gameObject());
     Run(1);
     x += 4;
