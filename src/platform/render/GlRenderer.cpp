@@ -349,7 +349,9 @@ void GlRenderer::EnsureShadowMap(int size) {
   if (!shadowFramebuffer_) glGenFramebuffers(1, &shadowFramebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-  glDrawBuffer(GL_NONE);
+  // Depth only; glDrawBuffers (not glDrawBuffer) is the form OpenGL ES 3.0 has too.
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
   shadowSize_ = size;
 }
