@@ -1025,7 +1025,7 @@ def others():
         children=[node("Badge", [0, 0, -0.02], mesh_=mesh("cylinder", "#202020B0", radius=0.35, height=0.02),
                        rot=[90, 0, 0]),
                   node("Text", rot=[0, 180, 0],
-                       components=[comp("TextMesh", text="1", characterSize=0.5, color="#FFFFFF")])]))
+                       components=[comp("TextMesh", text="1", characterSize=0.5, color="#FFFFFF", anchor=4)])]))
     clip(f"{O}/Diamond_Spin", "Diamond_Spin", 1.0, [("Gem", "localEulerAngles.y", [[0, 0], [1, 360]])], loop=True)
     prefab(f"{O}/Diamonds", node("Diamonds", layer="Ignore Raycast", _comment="One flying diamond paid by a carrier.",
         components=[comp("Animation", clips=[f"{O}/Diamond_Spin"], clip="Diamond_Spin", playAutomatically=True)],

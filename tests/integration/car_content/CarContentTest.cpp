@@ -23,6 +23,7 @@
 #include "game/weapons/Bullet.h"
 #include "game/weapons/Weapon.h"
 #include "integration/car_content/ContentCars.h"
+#include "platform/anim/TextMesh.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -351,6 +352,8 @@ TEST_F(CarContentTest, CarPropsCarryTheirNodes) {
   // own +z, so the number must point its +z the way those cameras look (world +z), or it is mirrored.
   rank->transform()->SetRotation(engine::Quaternion::LookRotation(engine::Vector3::back));
   EXPECT_GT(rank->GetComponent<game::CarRankBar>()->textObj->transform()->forward().z, 0.99f);
+  // The number sits in the middle of its round badge, however wide it is.
+  EXPECT_EQ(rank->GetComponent<game::CarRankBar>()->textObj->anchor, engine::TextAnchor::MiddleCenter);
 
   // The bar rides on a car, shows on a hit and shrinks to the remaining share.
   Road();

@@ -190,6 +190,25 @@ TEST_F(BattleWindowTest, DamageNumbersMarkTheHostAndLeaveOnGameTime) {
   EXPECT_EQ(ChildrenOf(Pane(), BattleWindow::kHurtShowItem).size(), 1u);
 }
 
+// On a curved road a car far ahead is drawn well off its straight-road position; its damage number
+// goes where the car is drawn, as the energy orb does.
+TEST_F(BattleWindowTest, ADamageNumberFollowsTheBentRoadToItsCar) {
+  runtime->mainCameraTransform = engine::Handle<engine::Transform>(camera->transform());
+  runtime->curCurveValue = {0.5f, 0, 0};
+  host->transform()->SetPosition({270, 300, 100});
+  OpenHud();
+  const engine::Vector3 drawn = runtime->ConvertToCurvePos(host->transform()->position());
+  ASSERT_GT(drawn.x - 270, 10) << "the bend moves the car well past the scatter";
+  ui().SendWindowMessage("BattleWindow", BattleWindow::kMsgHurt,
+                         std::any(BattleWindow::HurtPayload(engine::Handle<game::Car>(host), 9)));
+  auto shows = ChildrenOf(Pane(), BattleWindow::kHurtShowItem);
+  ASSERT_EQ(shows.size(), 1u);
+  const engine::Vector2 at = Centre(static_cast<engine::ui::UIComponent*>(shows[0]), Pane());
+  EXPECT_NEAR(at.x, drawn.x, 1.5f);
+  EXPECT_GE(at.y, 960 - drawn.y - 0.5f);
+  EXPECT_LE(at.y, 960 - drawn.y + 3.5f);
+}
+
 TEST_F(BattleWindowTest, AnOrbFliesToTheEnergyBarForAMillisecondPerUnit) {
   int models = 0;
   engine::Resources::RegisterTemplate(BattleWindow::kEnergyFlyPath, [&models](engine::Transform* parent) {

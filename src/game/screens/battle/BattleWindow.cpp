@@ -217,8 +217,12 @@ void BattleWindow::ShowHurt(const HurtPayload& hurt) {
   const float lifetime = kHurtShowTime + engine::Random::Range(-kHurtShowTimeJitter, kHurtShowTimeJitter);
   const float dx = engine::Random::Range(-1.0f, 1.0f);
   const float dy = engine::Random::Range(-3.0f, 0.0f);
+  // Placed where the bent road draws the car, as an energy orb is; off a straight road a car far
+  // ahead is drawn many units from its straight-road position.
+  const engine::Vector3 world = car->transform()->position() + engine::Vector3(dx, dy, 0);
+  LevelRuntime* runtime = Runtime();
   engine::Vector2 at;
-  if (!WorldToPane(car->transform()->position() + engine::Vector3(dx, dy, 0), at)) return;
+  if (!WorldToPane(runtime ? runtime->ConvertToCurvePos(world) : world, at)) return;
 
   std::shared_ptr<engine::ui::UIComponent> show = CreateItem(kHurtShowItem);
   if (!show) return;
