@@ -910,8 +910,14 @@ def rank_rows():
     return rows
 
 
+# Tuning row 25. Coins for time away: so many an hour up to a cap, plus a base, and a multiple for a
+# video: 2 a minute for at most a day, plus 500, five times that for a video (16 900 coins for a night
+# with the video, about half of what a week of play earns).
+OFFLINE_REWARD = (120, 500, 1440, 5)
+
+
 def tuning_rows():
-    """AnythingBean: the game's constants by fixed row id, 1..24."""
+    """AnythingBean: the game's constants by fixed row id, 1..25."""
     chest_pool = [coins(500, 1000), coins(800, 1500), diamonds(10, 20), shards(102, 3, 6), shards(103, 3, 6),
                   shards(104, 3, 6), shards(105, 2, 4)]
 
@@ -946,6 +952,8 @@ def tuning_rows():
         tune(22, "hours one video takes off the chest cooldown", intValue=1),
         tune(23, "home chest: rewards drawn from the pool", intValue=2, intArray=chest_pool),
         tune(24, "seconds of race before computer cars open fire", floatValue=AI_HOLD_FIRE_SECONDS),
+        tune(25, "offline reward: [coins an hour, base coins, most minutes paid, video multiplier]",
+             intArray=list(OFFLINE_REWARD)),
     ]
 
 
@@ -1038,7 +1046,7 @@ def validate(t):
     cars, attrs, remoulds = by_id["CarBean"], by_id["CarAttributeBean"], by_id["CarRemouldBean"]
     weapons, wlevels = by_id["WeaponBean"], by_id["WeaponLevelBean"]
 
-    need(set(range(1, 25)) <= set(tune), "tuning rows 1..24 must all exist")
+    need(set(range(1, 26)) <= set(tune), "tuning rows 1..25 must all exist")
     need(PLAYED_SOUNDS <= set(by_id["SoundBean"]), "a sound the game plays has no row")
     for sid in PLAYED_SOUNDS:
         row = by_id["SoundBean"].get(sid)

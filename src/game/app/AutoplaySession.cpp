@@ -68,8 +68,7 @@ void AutoplaySession::NextDay() {
 
 int AutoplaySession::Finish(double cpuSeconds) {
   RunProgress progress;
-  if (const AnythingBean* garage = GameDataManager::Instance().AnythingContainer.GetBean(7))
-    for (int id : garage->intArray()) progress.carsOwned += Archive::HaveCar(id) ? 1 : 0;
+  progress.carsOwned = Autopilot::CarsOwned();
   progress.highestThemeIndex = highestTheme_;
   if (const ThemeBean* theme = Archive::GetThemeBean(highestTheme_)) progress.highestThemeId = theme->id();
   std::fprintf(out_, "%s\n", log_.SummaryLine(simulatedSeconds_, cpuSeconds, progress).c_str());

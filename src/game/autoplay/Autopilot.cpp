@@ -5,8 +5,10 @@
 
 #include "game/archive/Archive.h"
 #include "game/battle/MainScene.h"
+#include "game/data/GameDataManager.h"
 #include "game/level/LevelRuntime.h"
 #include "game/level/MapProps.h"
+#include "game/screens/meta/RedPointDataFilter.h"
 #include "game/ui/UIManager.h"
 #include "game/vehicles/CarHost.h"
 #include "game/weapons/Weapon.h"
@@ -91,6 +93,14 @@ void Autopilot::Step(float frameTime) {
   ActOnWindows(frameTime);
 }
 
+int Autopilot::CarsOwned() {
+  int owned = 0;
+  if (const AnythingBean* garage =
+          GameDataManager::Instance().AnythingContainer.GetBean(RedPointDataFilter::kGarageOrderRow))
+    for (int id : garage->intArray()) owned += Archive::HaveCar(id) ? 1 : 0;
+  return owned;
+}
+
 void Autopilot::Finish() {
   Lift();
   CloseRace();
@@ -140,6 +150,7 @@ void Autopilot::TrackRace(float frameTime) {
     record_.carId = host ? host->id() : 0;
     record_.carLevel = Archive::GetCarLevel(record_.carId) + 1;
     record_.tryOut = MainScene::Instance->tryOutCarId != 0;
+    record_.carsOwned = CarsOwned();
   }
   if (host) lastRank_ = host->rank();
   const bool robot = host && host->isRobot();

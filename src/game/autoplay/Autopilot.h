@@ -52,6 +52,8 @@ class Autopilot {
   // declared stuck (the autopilot found no way past it).
   float windowStallSeconds = 120;
   bool stuck() const { return stuck_; }
+  // Garage cars the player owns.
+  static int CarsOwned();
 
  private:
   enum class FingerState { Up, Down };

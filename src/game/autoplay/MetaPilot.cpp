@@ -69,7 +69,7 @@ void MetaPilot::NewVisit() {
   visiting_ = true;
   stage_ = Stage::Battle;
   visitSeconds_ = 0;
-  garageDone_ = shopDone_ = chestDone_ = videoUnlockDone_ = bigServiceDone_ = buyLooked_ = false;
+  garageDone_ = shopDone_ = chestDone_ = videoUnlockDone_ = bigServiceDone_ = buyLooked_ = buildDone_ = false;
   moduleUpgrades_ = 0;
   deadButtons_.clear();
   lastVideoTap_.clear();
@@ -164,18 +164,18 @@ bool MetaPilot::BattlePage() {
   return false;
 }
 
-bool MetaPilot::SwitchToBestCar() {
-  MainWindow* home = Home();
-  const CarsPage* page = home ? home->carsPage.get() : nullptr;
-  if (!page || !page->curCarCfg) return false;
+namespace {
+
+bool Maxed(const CarBean& car) {
+  return Archive::GetCarLevel(car.id()) + 1 >= static_cast<int>(car.attribute().size());
+}
+
+}  // namespace
+
+const CarBean* MetaPilot::CarToRace() {
   const GameDataManager& data = GameDataManager::Instance();
-  // Race the strongest car; once it cannot be serviced any more, build up the owned car with the
-  // most to grow into (it becomes the strongest in its turn).
   const AnythingBean* order = data.AnythingContainer.GetBean(RedPointDataFilter::kGarageOrderRow);
-  if (!order) return false;
-  auto maxed = [](const CarBean& car) {
-    return Archive::GetCarLevel(car.id()) + 1 >= static_cast<int>(car.attribute().size());
-  };
+  if (!order) return nullptr;
   const CarBean* best = nullptr;
   int bestPower = -1;
   for (int id : order->intArray())
@@ -184,18 +184,49 @@ bool MetaPilot::SwitchToBestCar() {
         best = car;
         bestPower = power;
       }
-  if (best && maxed(*best)) {
-    int bestPotential = -1;
-    for (int id : order->intArray())
-      if (const CarBean* car = data.CarContainer.GetBean(id); car && Archive::HaveCar(id) && !maxed(*car))
-        if (const int potential = CarsPage::GetMaxZhanLi(*car); potential > bestPotential) {
-          best = car;
-          bestPotential = potential;
-        }
-  }
-  if (!best || best == page->curCarCfg) return false;
-  const int index = ItemIndex(kGarage + "carList", std::to_string(best->id()));
+  return best;
+}
+
+const CarBean* MetaPilot::CarToBuild() {
+  const CarBean* racer = CarToRace();
+  if (!racer || !Maxed(*racer)) return racer;
+  // The strongest car has no levels left: the owned car that can grow past it, with the most room.
+  const GameDataManager& data = GameDataManager::Instance();
+  const AnythingBean* order = data.AnythingContainer.GetBean(RedPointDataFilter::kGarageOrderRow);
+  const CarBean* best = nullptr;
+  int bestPotential = CarsPage::GetCurZhanLi(*racer);
+  for (int id : order->intArray())
+    if (const CarBean* car = data.CarContainer.GetBean(id); car && Archive::HaveCar(id) && !Maxed(*car))
+      if (const int potential = CarsPage::GetMaxZhanLi(*car); potential > bestPotential) {
+        best = car;
+        bestPotential = potential;
+      }
+  return best;
+}
+
+bool MetaPilot::ShowCar(const CarBean& car) {
+  const int index = ItemIndex(kGarage + "carList", std::to_string(car.id()));
   return index >= 0 && Tap(ItemPath(kGarage + "carList", index));
+}
+
+bool MetaPilot::Upkeep() {
+  // Service, the big service for a video about half the time, improvement, then a couple of modules.
+  if (IsShown(kGarage + "baoyangRedPot") && Tap(kGarage + "baoyangBtn")) return true;
+  if (!bigServiceDone_ && PageOf("MainWindow/CarsPage", "baoyangState") == "big") {
+    bigServiceDone_ = true;
+    if (Chance(0.5f) && Tap(kGarage + "bigBaoyangBtn")) return true;
+  }
+  if (IsShown(kGarage + "gailiangRedPot") && Tap(kGarage + "gailiangBtn")) return true;
+  if (moduleUpgrades_ < 2) {
+    auto* modules = dynamic_cast<engine::ui::UIList*>(At(kGarage + "weaponList"));
+    for (int i = 0; modules && i < modules->numChildren(); ++i)
+      if (IsShown(ItemPath(kGarage + "weaponList", i) + "/levelImage") &&
+          Tap(ItemPath(kGarage + "weaponList", i))) {
+        ++moduleUpgrades_;
+        return true;
+      }
+  }
+  return false;
 }
 
 bool MetaPilot::Garage() {
@@ -255,26 +286,17 @@ bool MetaPilot::Garage() {
       return true;
     }
   }
-  if (SwitchToBestCar()) return true;
-  if (!owned) return false;
-  // The strongest car: service, the big service for a video about half the time, improvement, then
-  // a couple of modules.
-  if (IsShown(kGarage + "baoyangRedPot") && Tap(kGarage + "baoyangBtn")) return true;
-  if (!bigServiceDone_ && PageOf("MainWindow/CarsPage", "baoyangState") == "big") {
-    bigServiceDone_ = true;
-    if (Chance(0.5f) && Tap(kGarage + "bigBaoyangBtn")) return true;
+  // Coins go into the car with the most to grow into; the strongest car races (the garage keeps the
+  // car shown last).
+  if (!buildDone_) {
+    const CarBean* build = CarToBuild();
+    if (build && build != &shown && ShowCar(*build)) return true;
+    if (build == &shown && Upkeep()) return true;
+    buildDone_ = true;
   }
-  if (IsShown(kGarage + "gailiangRedPot") && Tap(kGarage + "gailiangBtn")) return true;
-  if (moduleUpgrades_ < 2) {
-    auto* modules = dynamic_cast<engine::ui::UIList*>(At(kGarage + "weaponList"));
-    for (int i = 0; modules && i < modules->numChildren(); ++i)
-      if (IsShown(ItemPath(kGarage + "weaponList", i) + "/levelImage") &&
-          Tap(ItemPath(kGarage + "weaponList", i))) {
-        ++moduleUpgrades_;
-        return true;
-      }
-  }
-  return false;
+  const CarBean* racer = CarToRace();
+  if (racer && racer != &shown) return ShowCar(*racer);
+  return owned && Upkeep();
 }
 
 bool MetaPilot::VideoWorked(const std::string& button) {

@@ -15,6 +15,8 @@
 
 namespace game {
 
+struct CarBean;
+
 class MetaPilot {
  public:
   // Taps the button at a window path (UIManager::GetWindowChildByPath); false when it is not there
@@ -47,7 +49,14 @@ class MetaPilot {
   bool BattlePage();
   bool Garage();
   bool Shop();
-  bool SwitchToBestCar();
+  // The owned car with the highest power (it races), and the one the coins go into: the same car
+  // until it has no levels left, then the owned car that can grow past it with the most room (none
+  // when no car can).
+  static const CarBean* CarToRace();
+  static const CarBean* CarToBuild();
+  bool ShowCar(const CarBean& car);
+  // Spends on the car shown: true when it tapped something.
+  bool Upkeep();
   bool ClaimLadder();
   bool UpgradeModule();
   // Video buttons that may be tapped again: false once a tap on it brought no video this visit.
@@ -66,7 +75,7 @@ class MetaPilot {
   float sinceTap_ = 0;       // seconds since the last tap on it (ads running meanwhile not counted)
   // Once per visit.
   bool garageDone_ = false, shopDone_ = false, chestDone_ = false, videoUnlockDone_ = false,
-       bigServiceDone_ = false, buyLooked_ = false;
+       bigServiceDone_ = false, buyLooked_ = false, buildDone_ = false;
   int moduleUpgrades_ = 0;
   std::vector<std::string> deadButtons_;
   std::string lastVideoTap_;

@@ -20,6 +20,7 @@ std::string RaceLog::Line(const RaceRecord& r) {
   line["tryout"] = r.tryOut;
   line["coin_balance"] = r.coinBalance;
   line["diamond_balance"] = r.diamondBalance;
+  line["cars_owned"] = r.carsOwned;
   line["frames"] = r.frames;
   line["robots"] = r.robots;
   line["deaths"] = r.deaths;

@@ -30,6 +30,7 @@ struct RaceRecord {
   bool tryOut = false;
   int64_t coinBalance = 0;
   int64_t diamondBalance = 0;
+  int carsOwned = 0;  // garage cars owned when the race started
 };
 
 // The game's state at the end of a run: cars owned and the highest theme reached (its position in the

@@ -1,8 +1,10 @@
 // The autopilot in a whole game, through the platform's touch input: it waits out an interstitial
-// shown between two levels and then starts the next race, and it gives up on a run that is stuck.
+// shown between two levels and then starts the next race, spends its coins on the car with room to
+// grow while it races the strongest, and it gives up on a run that is stuck.
 #include <gtest/gtest.h>
 
 #include "../../unit/battle_scene/BattleSession.h"
+#include "game/archive/Archive.h"
 #include "game/autoplay/Autopilot.h"
 #include "game/autoplay/InputStateFinger.h"
 #include "game/services/AdVideoWindow.h"
@@ -50,6 +52,25 @@ TEST_F(AutopilotTest, AfterAnInterstitialBetweenLevelsTheNextRaceStarts) {
                        << ui().IsWindowOpen(game::AdVideoWindow::kName);
   EXPECT_EQ(races, 1);
   EXPECT_FALSE(pilot.stuck());
+}
+
+// The starting car has no levels left and a second car has just been bought: the coins go into the
+// new car, but the race is driven with the one that is still the stronger.
+TEST_F(AutopilotTest, ANewCarIsBuiltUpWhileTheStrongerCarRaces) {
+  ASSERT_TRUE(StartGame());
+  const game::CarBean* starter = game::GameDataManager::Instance().CarContainer.GetBean(101);
+  ASSERT_NE(starter, nullptr);
+  for (size_t level = 1; level < starter->attribute().size(); ++level) game::Archive::AddCarLevel(101);
+  game::Archive::GetCar(105);
+  for (int i = 0; i < 3; ++i) game::Archive::AddPassLevelCount();
+  game::Archive::AddCoin(3000);  // a few services of the new car
+  game::Archive::SetCurSelectCarId(101);
+
+  ASSERT_TRUE(Play(240, [&] { return !scene->pause; })) << "no race started; top window " << Top();
+  EXPECT_GT(game::Archive::GetCarLevel(105), 0) << "the coins were not spent on the new car";
+  EXPECT_EQ(game::Archive::GetCurSelectCarId(), 101);
+  ASSERT_NE(host(), nullptr);
+  EXPECT_EQ(host()->id(), 101) << "the weaker car races";
 }
 
 TEST_F(AutopilotTest, ARunWithoutALevelIsReportedStuck) {

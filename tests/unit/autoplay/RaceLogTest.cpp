@@ -11,10 +11,11 @@ TEST(RaceLog, LinesCarryTheRaceAndTheSummaryTheTotals) {
   log.Add({101, true, 1, 3, 62.5, 0, 480, 0, 3750, 1, {}, {{203, true, 4, 3}, {208, false, 6, 5}}});
   log.Add({102, false, 4, 1, 30.0, 1, 20, 5, 1800, 0, {3.5, 30.0}, {{203, true, 2, 0}}});
   const auto line = nlohmann::json::parse(game::RaceLog::Line(log.races()[1]));
-  EXPECT_EQ(line.dump(),
-            R"({"car_id":0,"car_level":0,"coin_balance":0,"coins":20,"day":1,"deaths":[3.5,30.0],)"
-            R"("diamond_balance":0,"diamonds":5,"duration":30.0,"frames":1800,"kills":1,)"
-            R"("level":102,"rank":4,"rebirths":1,"result":"fail","robots":0,"tryout":false})");
+  EXPECT_EQ(
+      line.dump(),
+      R"({"car_id":0,"car_level":0,"cars_owned":0,"coin_balance":0,"coins":20,"day":1,"deaths":[3.5,30.0],)"
+      R"("diamond_balance":0,"diamonds":5,"duration":30.0,"frames":1800,"kills":1,)"
+      R"("level":102,"rank":4,"rebirths":1,"result":"fail","robots":0,"tryout":false})");
   const auto summary = nlohmann::json::parse(log.SummaryLine(92.5, 0.5))["summary"];
   EXPECT_EQ(summary["races"], 2);
   EXPECT_EQ(summary["success"], 1);

@@ -119,6 +119,35 @@ TEST_F(DailyRewardsTest, OfflineEarningsCapAtADayAndPayOnceByEitherButton) {
   EXPECT_EQ(LoggedBalance(2), Archive::GetCoin());
 }
 
+// The rates are a tuning row; a row that does not hold all four of them leaves the defaults (2 a
+// minute for at most a day, plus 500, five times as many for a video).
+TEST_F(DailyRewardsTest, OfflineRatesComeFromTheTuningRow) {
+  struct Case {
+    std::vector<int> rates;
+    int minutes;
+    const char *base, *mult, *multTxt;
+  } cases[] = {
+      {{60, 100, 120, 3}, 90, "190", "570", "x3"},   // 1 a minute, plus 100, times 3
+      {{60, 100, 120, 3}, 500, "220", "660", "x3"},  // at most two hours paid
+      {{60, 100}, 5000, "3380", "16900", "x5"},      // too short: the defaults
+      {{-1, 100, 120, 3}, 5000, "3380", "16900", "x5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.minutes);
+    auto& tuning = GameDataManager::Instance().AnythingContainer;
+    std::vector<AnythingBean> rows = tuning.list;
+    rows.push_back(AnythingBean{.m_id = OfflineRewardWindow::kRatesRow, .m_intArray = c.rates});
+    tuning.Assign(std::move(rows));
+    OfflineRewardWindow* w = OpenOffline(c.minutes);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->uis.coinCountTxt->text(), c.base);
+    EXPECT_EQ(w->uis.doubleBtn->title(), c.mult);
+    EXPECT_EQ(ChildText(w->uis.doubleBtn, "multTxt"), c.multTxt);
+    ui().CloseWindow("OfflineRewardWindow");
+    BuildTables();
+  }
+}
+
 TEST_F(DailyRewardsTest, VideoRewardsFollowTheLoginDayAndPayEachSlotOnce) {
   engine::PreferenceStore::Instance().SetInt("loginDay", 2);  // 2 x 3 mod 5: rows 1, 2, 3
   Archive::AddDayAdCount();
