@@ -1,7 +1,9 @@
 #include "platform/res/JsonValues.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace engine::json_values {
@@ -98,6 +100,65 @@ int NestingDepth(std::string_view text, int limit) {
     }
   }
   return deepest;
+}
+
+namespace {
+
+// `text` with every number that overflows a double turned into a string of its text.
+std::string QuoteHugeNumbers(std::string_view text, std::vector<std::string>& huge) {
+  std::string out;
+  out.reserve(text.size() + 16);
+  for (size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (c == '"') {  // a string, copied as it is
+      size_t end = i + 1;
+      while (end < text.size() && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
+      end = std::min(end + 1, text.size());
+      out.append(text.substr(i, end - i));
+      i = end;
+      continue;
+    }
+    if (c != '-' && (c < '0' || c > '9')) {
+      out += c;
+      ++i;
+      continue;
+    }
+    size_t end = i + 1;
+    while (end < text.size() && std::string_view("0123456789+-.eE").find(text[end]) != std::string_view::npos)
+      ++end;
+    const std::string token(text.substr(i, end - i));
+    if (std::isinf(std::strtod(token.c_str(), nullptr))) {
+      huge.push_back(token);
+      out += '"' + token + '"';
+    } else {
+      out += token;
+    }
+    i = end;
+  }
+  return out;
+}
+
+}  // namespace
+
+json ParseKeepingHugeNumbers(std::string_view text, std::vector<std::string>& huge) {
+  json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (!root.is_discarded()) return root;
+  std::vector<std::string> found;
+  root = json::parse(QuoteHugeNumbers(text, found), nullptr, /*allow_exceptions=*/false);
+  if (!root.is_discarded()) huge.insert(huge.end(), found.begin(), found.end());
+  return root;
+}
+
+std::string ParseProblem(std::string_view text) {
+  try {
+    [[maybe_unused]] const auto parsed = json::parse(text);
+  } catch (const json::exception& e) {
+    std::string what = e.what();
+    if (auto close = what.find("] "); what.starts_with("[json.exception") && close != std::string::npos)
+      what.erase(0, close + 2);
+    return what;
+  }
+  return "no JSON value";
 }
 
 }  // namespace engine::json_values

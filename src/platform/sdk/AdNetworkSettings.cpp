@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/res/JsonValues.h"
 
 namespace engine {
 
@@ -56,55 +56,6 @@ void ReadId(const nlohmann::json& root, const char* key, bool (*valid)(std::stri
   } else {
     Log::Errorf("ads settings: {}: \"{}\" must be {}; keeping the default", source, key, form);
   }
-}
-
-// A JSON number too large for a double (1e400) makes the whole parse fail, which would cost every
-// other setting of the file. Such numbers are turned into strings holding their text, so a second
-// parse succeeds and the member that held one can be named; `huge` collects their texts.
-std::string QuoteHugeNumbers(std::string_view text, std::vector<std::string>& huge) {
-  std::string out;
-  out.reserve(text.size() + 16);
-  for (size_t i = 0; i < text.size();) {
-    const char c = text[i];
-    if (c == '"') {  // a string, copied as it is
-      size_t end = i + 1;
-      while (end < text.size() && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
-      end = std::min(end + 1, text.size());
-      out.append(text.substr(i, end - i));
-      i = end;
-      continue;
-    }
-    if (c != '-' && (c < '0' || c > '9')) {
-      out += c;
-      ++i;
-      continue;
-    }
-    size_t end = i + 1;
-    while (end < text.size() && std::string_view("0123456789+-.eE").find(text[end]) != std::string_view::npos)
-      ++end;
-    const std::string token(text.substr(i, end - i));
-    if (std::isinf(std::strtod(token.c_str(), nullptr))) {
-      huge.push_back(token);
-      out += '"' + token + '"';
-    } else {
-      out += token;
-    }
-    i = end;
-  }
-  return out;
-}
-
-// What the parser found wrong in `text`, without its exception prefix.
-std::string ParseProblem(std::string_view text) {
-  try {
-    [[maybe_unused]] const auto parsed = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::exception& e) {
-    std::string what = e.what();
-    if (auto close = what.find("] "); what.starts_with("[json.exception") && close != std::string::npos)
-      what.erase(0, close + 2);
-    return what;
-  }
-  return "no JSON value";
 }
 
 struct Reader {
@@ -161,10 +112,10 @@ bool AdNetworkSettings::Parse(std::string_view text, std::string_view source, co
     return false;
   }
   std::vector<std::string> huge;
-  nlohmann::json root = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (root.is_discarded()) root = nlohmann::json::parse(QuoteHugeNumbers(text, huge), nullptr, false);
+  const nlohmann::json root = json_values::ParseKeepingHugeNumbers(text, huge);
   if (root.is_discarded()) {
-    Log::Errorf("ads settings: {} is not valid JSON ({}); using the defaults", source, ParseProblem(text));
+    Log::Errorf("ads settings: {} is not valid JSON ({}); using the defaults", source,
+                json_values::ParseProblem(text));
     return false;
   }
   if (!root.is_object()) {

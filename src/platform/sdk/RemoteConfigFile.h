@@ -2,7 +2,8 @@
 // The local source of the remote-configuration stand-in: `<data dir>/remote_config.json`, one JSON
 // object of key to value. String values are taken as they are; any other value (a number, a nested
 // record such as the "cfg" object) is kept as its compact JSON text, which is what the service
-// would hand out for it. Null members are skipped. Anything else is logged and read as no values.
+// would hand out for it. Null members are skipped. A number too large for a double (1e400) is
+// logged and left out, with the rest of the file read. Anything else is logged and read as no values.
 #include <filesystem>
 #include <map>
 #include <optional>

@@ -69,6 +69,28 @@ TEST_F(ServicesTest, BadRemoteFileIsLoggedAndReadsAsNoValues) {
   }
 }
 
+TEST_F(ServicesTest, NumberTooLargeForADoubleCostsOnlyItsOwnSetting) {
+  WriteFile("remote_config.json", R"({"cfg": {"interstitialOpenLevel": 3, "interstitialInterval": 1e400,
+                                            "url": "https://example.org"},
+                                    "limit": -1E+400, "steps": [1, 2e999], "retries": 7})");
+  engine::LogCapture log;
+  FireBaseManager::Init();
+  Frames(2);
+  const RemoteConfig::Config& cfg = RemoteConfig::Singleton().config;
+  EXPECT_EQ(cfg.interstitialOpenLevel, 3);
+  EXPECT_FLOAT_EQ(cfg.interstitialInterval, RemoteConfig::Config().interstitialInterval);
+  EXPECT_EQ(cfg.url, "https://example.org");
+  EXPECT_EQ(FireBaseManager::remoteCfgCache.count("limit"), 0u);
+  EXPECT_EQ(FireBaseManager::remoteCfgCache.at("steps"), "[1,null]");
+  EXPECT_EQ(FireBaseManager::remoteCfgCache.at("retries"), "7");
+  EXPECT_TRUE(
+      log.Contains("\"cfg\".\"interstitialInterval\" is 1e400, too large for a number; leaving it out"));
+  EXPECT_TRUE(log.Contains("\"limit\" is -1E+400, too large"));
+  EXPECT_TRUE(log.Contains("\"steps\"[1] is 2e999, too large"));
+  EXPECT_EQ(log.Errors().size(), 3u);
+  RemoteConfig::Singleton().config = RemoteConfig::Config();
+}
+
 TEST_F(ServicesTest, FetchThatDoesNotSucceedLeavesTheCacheAlone) {
   struct Case {
     FetchTaskState state;
