@@ -56,6 +56,7 @@ void UIRelations::OnTargetChanged(UIObject& target, const Rect& oldRect) {
   Rect old = TargetRectInOwnerSpace(target, oldRect);
   float dw = now.width - old.width, dh = now.height - old.height;
   float dx = owner_.x(), dy = owner_.y(), w = owner_.width(), h = owner_.height();
+  bool centreX = false, centreY = false;
   auto snapshot = items_;
   for (const auto& item : snapshot) {
     if (item.raw != &target || item.target.expired()) continue;
@@ -77,6 +78,7 @@ void UIRelations::OnTargetChanged(UIObject& target, const Rect& oldRect) {
         break;
       case RelationType::CenterX:
         dx += (now.x + now.width * 0.5f) - (old.x + old.width * 0.5f);
+        centreX = true;
         break;
       case RelationType::Top:
         dy += now.y - old.y;
@@ -86,9 +88,14 @@ void UIRelations::OnTargetChanged(UIObject& target, const Rect& oldRect) {
         break;
       case RelationType::CenterY:
         dy += (now.y + now.height * 0.5f) - (old.y + old.height * 0.5f);
+        centreY = true;
         break;
     }
   }
+  // An owner that grows with the target and keeps to its centre grows about its own centre: its
+  // centre follows the target's instead of running ahead of it by half the growth.
+  if (centreX) dx -= (w - owner_.width()) * 0.5f;
+  if (centreY) dy -= (h - owner_.height()) * 0.5f;
   owner_.SetSize(w, h);
   owner_.SetXY(dx, dy);
 }

@@ -22,13 +22,17 @@ constexpr const char* kPkg = R"({"name": "P", "items": [
      {"name": "bg", "kind": "graph", "width": 200, "height": 100},
      {"name": "close", "kind": "graph", "x": 180, "y": 0, "width": 20, "height": 20},
      {"name": "mid", "kind": "graph", "x": 90, "y": 40, "width": 20, "height": 20},
-     {"name": "tag", "kind": "graph", "x": 0, "y": 110, "width": 20, "height": 20}
+     {"name": "tag", "kind": "graph", "x": 0, "y": 110, "width": 20, "height": 20},
+     {"name": "cover", "kind": "graph", "width": 200, "height": 100},
+     {"name": "wide", "kind": "graph", "x": 50, "y": 30, "width": 100, "height": 40}
    ],
    "relations": [
      {"owner": "bg", "target": "", "types": ["size"]},
      {"owner": "close", "target": "", "types": ["right"]},
      {"owner": "mid", "target": "", "types": ["centerX", "centerY"]},
-     {"owner": "tag", "target": "bg", "types": ["bottom"]}
+     {"owner": "tag", "target": "bg", "types": ["bottom"]},
+     {"owner": "cover", "target": "", "types": ["size", "centerX", "centerY"]},
+     {"owner": "wide", "target": "", "types": ["width", "centerX", "centerY"]}
    ]}
 ]})";
 
@@ -80,6 +84,12 @@ TEST_F(UiTest, RelationsFollowTheTargetsSizeAndPosition) {
   EXPECT_EQ(frame->GetChild("bg")->size(), Vector2(300, 160));
   EXPECT_EQ(frame->GetChild("close")->position(), Vector2(280, 0));
   EXPECT_EQ(frame->GetChild("mid")->position(), Vector2(140, 70));
+  // Growing with the target and keeping to its centre: the owner grows about its own centre, so a
+  // cover stays a cover and a band keeps its margins.
+  EXPECT_EQ(frame->GetChild("cover")->position(), Vector2(0, 0));
+  EXPECT_EQ(frame->GetChild("cover")->size(), Vector2(300, 160));
+  EXPECT_EQ(frame->GetChild("wide")->position(), Vector2(50, 60));
+  EXPECT_EQ(frame->GetChild("wide")->size(), Vector2(200, 40));
   // "tag" follows the bottom edge of its sibling, which grew by 60.
   EXPECT_EQ(frame->GetChild("tag")->position(), Vector2(0, 170));
   frame->GetChild("bg")->SetY(10);

@@ -418,6 +418,7 @@ TEST_F(WindowsTest, WindowsFollowTheScreenSize) {
   EXPECT_EQ(ui().uiRootCom->size(), engine::Vector2(600, 1000));
   EXPECT_EQ(ui().GetLayerRoot(UILayer::Popup)->size(), engine::Vector2(600, 1000));
   EXPECT_EQ(window->contentPane()->size(), engine::Vector2(600, 1000));
+  EXPECT_EQ(window->contentPane()->position(), engine::Vector2(0, 0)) << "still covers the screen";
 }
 
 }  // namespace
