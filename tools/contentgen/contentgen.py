@@ -71,6 +71,8 @@ SCREEN_TEXTS = [
     (305, "Change", "更改", "更改"),
     (306, "Reset controls", "恢复默认按键", "恢復預設按鍵"),
     (307, "Press a key or button...", "请按下按键或手柄按钮……", "請按下按鍵或手把按鈕……"),
+    (308, "Music volume", "音乐音量", "音樂音量"),
+    (309, "Sound volume", "音效音量", "音效音量"),
     (310, "Steer left", "向左", "向左"),
     (311, "Steer right", "向右", "向右"),
     (312, "Confirm", "确认", "確認"),

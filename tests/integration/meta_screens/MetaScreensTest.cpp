@@ -1,7 +1,7 @@
 // The game between races in the windowed game: a player five levels in, with coins, a rank reward
 // waiting and today's sign-in open, is played by the autopilot through the home screen. The sign-in,
-// the home screen, the rank ladder, the garage with its turning car and the shop are captured and
-// checked where their layout says things are.
+// the try-out offer of the level, the home screen, the rank ladder, the garage with its turning car
+// and the shop are captured and checked where their layout says things are.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -49,12 +49,13 @@ class MetaScreens : public testshots::ShotSession {
   }
 };
 
-TEST_F(MetaScreens, SignInHomeLadderGarageAndShopShowWhatTheLayoutSays) {
-  const std::vector<Shot> shots =
-      Play({"SignWindow", "MainWindow:battle", "DuanWeiWindow", "MainWindow:car", "MainWindow:shop"},
-           "--dt 0.05 --seed 3 --autoplay --levels 2 --frames 8000");
-  ASSERT_EQ(shots.size(), 5u);
-  const Shot &sign = shots[0], &home = shots[1], &ladder = shots[2], &garage = shots[3], &shop = shots[4];
+TEST_F(MetaScreens, SignInTryOutHomeLadderGarageAndShopShowWhatTheLayoutSays) {
+  const std::vector<Shot> shots = Play({"SignWindow", "TryOutWindow@0.75", "MainWindow:battle",
+                                        "DuanWeiWindow", "MainWindow:car", "MainWindow:shop"},
+                                       "--dt 0.05 --seed 3 --autoplay --levels 2 --frames 8000");
+  ASSERT_EQ(shots.size(), 6u);
+  const Shot &sign = shots[0], &tryOut = shots[1], &home = shots[2], &ladder = shots[3], &garage = shots[4],
+             &shop = shots[5];
 
   // Sign-in: the header band in its colour, seven days, today's slot highlighted.
   const auto header = sign.Rect("/SignWindow/n2");
@@ -62,6 +63,26 @@ TEST_F(MetaScreens, SignInHomeLadderGarageAndShopShowWhatTheLayoutSays) {
   EXPECT_GT(sign.Share(Middle(header, 0.8f), Hex(0xFF8A1F)), 0.5f);
   for (int day = 1; day <= 7; ++day) EXPECT_TRUE(HasText(sign, "Day " + std::to_string(day))) << day;
   EXPECT_EQ(Count(sign, "/itemList/SignItem/n7"), 1) << "one slot is today's";
+
+  // The try-out offer (not the first: it can be closed and costs a video): the car turning on the
+  // window's own stage (a good part of the middle of its picture is neither the stage's backdrop nor
+  // its floor; without the car it is all one or the other), its progress at the start, the video button in
+  // its colour with the video icon.
+  const auto picture = tryOut.Rect("/TryOutWindow/sceneLoader");
+  ASSERT_EQ(picture.size(), 4u);
+  const int right = static_cast<int>(picture[0] + picture[2]) - 20;
+  const engine::Color stageBack = tryOut.At(right, static_cast<int>(picture[1]) + 20);
+  const engine::Color ground = tryOut.At(right, static_cast<int>(picture[1] + picture[3]) - 20);
+  EXPECT_LT(tryOut.Share(Middle(picture, 0.4f), stageBack, 0.06f) +
+                tryOut.Share(Middle(picture, 0.4f), ground, 0.06f),
+            0.75f)
+      << "the car";
+  EXPECT_TRUE(HasText(tryOut, "0%"));
+  const auto tryButton = tryOut.Rect("/TryOutWindow/adBtn/n0");
+  ASSERT_EQ(tryButton.size(), 4u);
+  EXPECT_GT(tryOut.Share(Middle(tryButton, 0.6f), Hex(0xFFC21A)), 0.4f);
+  EXPECT_FALSE(tryOut.Rect("/TryOutWindow/adBtn/adLoader").empty());
+  EXPECT_FALSE(tryOut.Rect("/TryOutWindow/closeBtn").empty());
 
   // Home: the coin chip's gold, the rank button's shield, one dot per level of the theme, the chest.
   const auto coin = home.Rect("/coinBtn/icon/coin");

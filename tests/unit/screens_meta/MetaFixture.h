@@ -235,6 +235,8 @@ class MetaTest : public testsession::SessionTest {
     };
     text(208, "Open Chest");
     text(302, "Version {0}");
+    text(308, "Music volume");
+    text(309, "Sound volume");
     text(209, "Video: -{0}h");
     text(50001, "Bronze");
     text(50002, "Silver");

@@ -1,4 +1,4 @@
-// The settings window (switches, graphics quality, control bindings), the tracking notice with its
+// The settings window (switches, volumes, graphics quality, control bindings), the tracking notice with its
 // platform classes, and the editor window.
 #include <gtest/gtest.h>
 
@@ -11,6 +11,8 @@
 #include "platform/render/GraphicsQuality.h"
 #include "platform/sdk/AppVersion.h"
 #include "platform/ui/UIList.h"
+#include "platform/ui/UIProgressBar.h"
+#include "platform/ui/UIStage.h"
 
 namespace game::metatest {
 namespace {
@@ -57,6 +59,51 @@ TEST_F(SettingsTest, SwitchesFlipTheirFlagAndShowIt) {
             engine::GraphicsQuality::current() == engine::GraphicsQualityLevel::High ? "on" : "off");
   Click(w->uis.qualityToggleBtn);
   EXPECT_EQ(engine::GraphicsQuality::current(), before);
+}
+
+// A touch on a volume slider sets the volume where it lands on the track, a drag moves it (clamped to
+// the ends), the value is stored, and the window shows the stored volumes when it opens again.
+TEST_F(SettingsTest, VolumeSlidersFollowTheFingerAndAreKept) {
+  SettingWindow* w = Open();
+  ASSERT_NE(w, nullptr);
+  Frames(30);  // the opening animation
+  engine::ui::UIProgressBar* music = w->uis.musicVolumeSlider;
+  ASSERT_NE(music, nullptr);
+  EXPECT_EQ(music->value(), 100);  // a fresh install: full volume
+  EXPECT_EQ(ChildText(music, "nameTxt"), "Music volume");
+  engine::ui::UIObject* track = ChildOf(music, "track");
+  engine::ui::UIObject* grip = ChildOf(music, "grip");
+  ASSERT_TRUE(track && grip);
+  auto along = [&](engine::ui::UIObject* slider, float fraction) {
+    engine::ui::UIObject* t = ChildOf(slider, "track");
+    return t->LocalToGlobal({t->width() * fraction, t->height() * 0.5f});
+  };
+  engine::ui::UIStage& stage = engine::ui::UIStage::Instance();
+
+  stage.TouchBeginUI(along(music, 0.25f));
+  EXPECT_EQ(ResHelper::MusicVolume(), 25);
+  EXPECT_EQ(engine::PreferenceStore::Instance().GetInt("MusicVolume", -1), 25);
+  EXPECT_EQ(ChildText(music, "title"), "25%");
+  EXPECT_FLOAT_EQ(grip->x() + grip->width() * 0.5f, track->x() + track->width() * 0.25f);
+  stage.TouchMoveUI(along(music, 1.4f));
+  EXPECT_EQ(ResHelper::MusicVolume(), 100);
+  stage.TouchMoveUI(along(music, -0.3f));
+  EXPECT_EQ(ResHelper::MusicVolume(), 0);
+  stage.TouchEndUI(along(music, -0.3f));
+  EXPECT_EQ(ResHelper::SoundVolume(), 100);  // the other slider is untouched
+  EXPECT_NE(ui().GetWindow("SettingWindow"), nullptr) << "a touch on the panel closed the window";
+
+  stage.TouchBeginUI(along(w->uis.soundVolumeSlider, 0.6f));
+  stage.TouchEndUI(along(w->uis.soundVolumeSlider, 0.6f));
+  EXPECT_EQ(ResHelper::SoundVolume(), 60);
+  EXPECT_EQ(ResHelper::MusicVolume(), 0);
+
+  ui().CloseWindow("SettingWindow");
+  w = Open();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->uis.musicVolumeSlider->value(), 0);
+  EXPECT_EQ(w->uis.soundVolumeSlider->value(), 60);
+  EXPECT_EQ(ChildText(w->uis.soundVolumeSlider, "title"), "60%");
 }
 
 TEST_F(SettingsTest, AControlTakesTheNextKeyOrPadButtonAndEscapeCancels) {

@@ -1,11 +1,13 @@
 #include "game/screens/meta/SettingWindow.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "game/battle/InputManager.h"
 #include "game/res/ResHelper.h"
 #include "game/screens/meta/MetaUi.h"
+#include "game/ui/UIManager.h"
 #include "platform/input/Gamepad.h"
 #include "platform/input/InputBinding.h"
 #include "platform/input/KeyCode.h"
@@ -14,6 +16,8 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIList.h"
+#include "platform/ui/UIProgressBar.h"
+#include "ui/Main_ControlRowUis.h"
 
 namespace game {
 
@@ -21,6 +25,28 @@ namespace {
 
 void ShowSwitch(engine::ui::UIObject* button, bool on) {
   metaui::SetPage(button, "toggle", on ? "on" : "off");
+}
+
+// The volume under a touch at `stagePoint`: its place along the slider's track, 0 at the left end and
+// 100 at the right, clamped to the track.
+int VolumeAt(engine::ui::UIProgressBar& slider, engine::Vector2 stagePoint) {
+  const engine::ui::UIObject* track = metaui::Child(&slider, "track");
+  const float left = track ? track->x() : 0.0f;
+  const float width = track ? track->width() : slider.width();
+  if (width <= 0) return static_cast<int>(slider.value());
+  const float along = (slider.GlobalToLocal(stagePoint).x - left) / width;
+  return static_cast<int>(std::lround(std::clamp(along, 0.0f, 1.0f) * ResHelper::kFullVolume));
+}
+
+void ShowVolume(engine::ui::UIProgressBar* slider, int textId, int percent) {
+  if (!slider) return;
+  metaui::SetChildText(slider, "nameTxt", metaui::Text(textId));
+  slider->SetMax(ResHelper::kFullVolume);
+  slider->SetValue(static_cast<float>(percent));
+  engine::ui::UIObject* track = metaui::Child(slider, "track");
+  engine::ui::UIObject* grip = metaui::Child(slider, "grip");
+  if (track && grip)
+    grip->SetX(track->x() + track->width() * percent / ResHelper::kFullVolume - grip->width() * 0.5f);
 }
 
 }  // namespace
@@ -33,6 +59,8 @@ void SettingWindow::OnBound() {
   metaui::SetClick(uis.vibrationToggleBtn, [this] { ToggleVibration(); });
   metaui::SetClick(uis.soundToggleBtn, [this] { ToggleSound(); });
   metaui::SetClick(uis.qualityToggleBtn, [this] { ToggleQuality(); });
+  BindVolumeSlider(uis.musicVolumeSlider, &ResHelper::SetMusicVolume);
+  BindVolumeSlider(uis.soundVolumeSlider, &ResHelper::SetSoundVolume);
   metaui::SetClick(uis.resetControlsBtn, [this] {
     CancelCapture();
     ControlBindings::Singleton().ResetAllToDefaults();
@@ -42,6 +70,16 @@ void SettingWindow::OnBound() {
 }
 
 void SettingWindow::OnShown() { refresh(); }
+
+void SettingWindow::SetLanguage(const std::string& lang) {
+  BoundWindow::SetLanguage(lang);
+  // The control rows are list items: the window's own texts do not reach them.
+  if (uis.controlList)
+    for (int i = 0; i < uis.controlList->numChildren(); ++i)
+      if (auto* row = dynamic_cast<engine::ui::UIComponent*>(uis.controlList->GetChildAt(i)))
+        Main_ControlRowUis(row).SetLanguage(lang);
+  refresh();
+}
 
 void SettingWindow::OnHide() { CancelCapture(); }
 
@@ -57,6 +95,8 @@ void SettingWindow::refresh() {
   ShowSwitch(uis.musicToggleBtn, ResHelper::MusicFlag());
   ShowSwitch(uis.soundToggleBtn, ResHelper::SoundFlag());
   ShowSwitch(uis.vibrationToggleBtn, ResHelper::VibrationFlag());
+  ShowVolume(uis.musicVolumeSlider, kMusicVolumeText, ResHelper::MusicVolume());
+  ShowVolume(uis.soundVolumeSlider, kSoundVolumeText, ResHelper::SoundVolume());
   ShowSwitch(uis.qualityToggleBtn, engine::GraphicsQuality::current() == engine::GraphicsQualityLevel::High);
   metaui::SetText(uis.versionTxt, metaui::Format(302, engine::AppVersion::Get()));
   RefreshControls();
@@ -82,6 +122,19 @@ void SettingWindow::ToggleQuality() {
   refresh();
 }
 
+void SettingWindow::BindVolumeSlider(engine::ui::UIProgressBar* slider, void (*setVolume)(int percent)) {
+  if (!slider) return;
+  // A touch on the slider puts the volume there; dragging moves it along. Only a new whole percent is
+  // stored.
+  auto follow = [this, slider, setVolume](engine::ui::EventContext& context) {
+    const int percent = VolumeAt(*slider, context.position);
+    if (percent != static_cast<int>(slider->value())) setVolume(percent);
+    refresh();
+  };
+  slider->onTouchBegin().Add(follow);
+  slider->onTouchMove().Add(follow);
+}
+
 void SettingWindow::BuildControls() {
   engine::ui::UIList* list = uis.controlList;
   if (!list) return;
@@ -93,6 +146,8 @@ void SettingWindow::BuildControls() {
     const ControlAction action = control.action;
     metaui::SetChildText(row, "nameTxt", metaui::Text(kControlNameFirstText + static_cast<int>(action)));
     metaui::SetClick(metaui::Child(row, "changeBtn"), [this, action] { StartCapture(action); });
+    if (auto* component = dynamic_cast<engine::ui::UIComponent*>(row))
+      Main_ControlRowUis(component).SetLanguage(UIManager::Singleton().curLanguage);
   }
   RefreshControls();
 }

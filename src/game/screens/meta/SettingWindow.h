@@ -1,9 +1,11 @@
 #pragma once
-// Settings: music, sound and vibration switches, the graphics quality, the keyboard and gamepad
+// Settings: music, sound and vibration switches, the music and sound volumes (sliders: a touch or a
+// drag along the track sets the percent), the graphics quality, the keyboard and gamepad
 // controls (each shows what it is bound to; "change" waits for the next key or pad button, which
 // replaces the control's keys or pad buttons; Escape cancels), and the version. All of it is kept
 // in the save by the services that own it.
 #include <optional>
+#include <string>
 
 #include "game/battle/ControlBindings.h"
 #include "game/ui/ConfiguredWindow.h"
@@ -17,11 +19,14 @@ class SettingWindow : public BoundWindow<Main_SettingWindowUis> {
  public:
   static constexpr int kControlNameFirstText = 310;  // + the control's position in ControlAction
   static constexpr int kWaitingText = 307;
+  static constexpr int kMusicVolumeText = 308;
+  static constexpr int kSoundVolumeText = 309;
 
   SettingWindow() : BoundWindow("SettingWindow", WinResConfig::SettingWindow) {}
   ~SettingWindow() override;
 
   void OnShown() override;
+  void SetLanguage(const std::string& lang) override;
   void OnHide() override;
   void OnSystemBackKey() override;
   void refresh();
@@ -42,6 +47,7 @@ class SettingWindow : public BoundWindow<Main_SettingWindowUis> {
   void OnBound() override;
 
  private:
+  void BindVolumeSlider(engine::ui::UIProgressBar* slider, void (*setVolume)(int percent));
   void BuildControls();
   void RefreshControls();
   void ListenForInput(bool on);
