@@ -83,6 +83,13 @@ CarAI::SpeedOrder CarAI::SpeedRule(const CarAIBean& cfg, float d, float dx, floa
 }
 
 void CarAI::StepStates(Steering& s, const Probes& p, float x, float dt) {
+  const float values[kProbeCount] = {p.leftApproach, p.rightApproach,   p.forward,         p.leftTurn,
+                                     p.rightTurn,    p.leftCarBoundary, p.rightCarBoundary};
+  StepStates(
+      s, [&values](Probe which) { return values[static_cast<int>(which)]; }, x, dt);
+}
+
+void CarAI::StepStates(Steering& s, const std::function<float(Probe)>& probe, float x, float dt) {
   const float approachDistance = aiCfg ? aiCfg->approachDistance() : 0;
   const float approachSpeed = aiCfg ? aiCfg->approachSpeed() : 0;
   const float radar = radarCastDistance();
@@ -93,25 +100,26 @@ void CarAI::StepStates(Steering& s, const Probes& p, float x, float dt) {
   switch (s.state) {
     case CarState::Normal: {
       s.targetX = Mathf::Lerp(s.targetX, x, s.stateHoldTime);
-      if (s.stateHoldTime > 0.5f && p.leftApproach < approachDistance) {
+      if (s.stateHoldTime > 0.5f && probe(Probe::LeftApproach) < approachDistance) {
         to(CarState::Approaching);
         isApproachLeft = true;
-      } else if (s.stateHoldTime > 0.5f && p.rightApproach < approachDistance) {
+      } else if (s.stateHoldTime > 0.5f && probe(Probe::RightApproach) < approachDistance) {
         to(CarState::Approaching);
         isApproachLeft = false;
-      } else if (p.forward < radar) {
-        if ((p.leftTurn > 1 || p.rightTurn > 1) && p.leftCarBoundary > 10 && p.rightCarBoundary > 10) {
+      } else if (probe(Probe::Forward) < radar) {
+        if ((probe(Probe::LeftTurn) > 1 || probe(Probe::RightTurn) > 1) &&
+            probe(Probe::LeftCarBoundary) > 10 && probe(Probe::RightCarBoundary) > 10) {
           to(CarState::Turning);
-          isTurnLeft = p.leftTurn > p.rightTurn;
+          isTurnLeft = probe(Probe::LeftTurn) > probe(Probe::RightTurn);
         }
       } else if (Mathf::Abs(x) > kAlignEdge) {
         isTurnLeft = x > 0;
-        if ((isTurnLeft ? p.leftTurn : p.rightTurn) > 1.5f) to(CarState::Aligning);
+        if ((isTurnLeft ? probe(Probe::LeftTurn) : probe(Probe::RightTurn)) > 1.5f) to(CarState::Aligning);
       }
       break;
     }
     case CarState::Approaching: {
-      const float a = isApproachLeft ? p.leftApproach : p.rightApproach;
+      const float a = isApproachLeft ? probe(Probe::LeftApproach) : probe(Probe::RightApproach);
       if (a >= approachDistance || approachDistance <= 0) {
         to(CarState::Normal);
         break;
@@ -127,23 +135,23 @@ void CarAI::StepStates(Steering& s, const Probes& p, float x, float dt) {
       break;
     }
     case CarState::Aligning: {
-      if (Mathf::Abs(x) > kAlignLine && p.forward > radar) {
+      if (Mathf::Abs(x) > kAlignLine && probe(Probe::Forward) > radar) {
         s.targetX = Mathf::Lerp(s.targetX, isTurnLeft ? kAlignLine : -kAlignLine, 5 * dt);
-        if ((isTurnLeft ? p.leftTurn : p.rightTurn) < 1) to(CarState::Normal);
+        if ((isTurnLeft ? probe(Probe::LeftTurn) : probe(Probe::RightTurn)) < 1) to(CarState::Normal);
       } else {
         to(CarState::Normal);
       }
       break;
     }
     case CarState::Turning: {
-      const float f = p.forward;
+      const float f = probe(Probe::Forward);
       if (f >= radar || radar <= 0) {
         to(CarState::Normal);
         break;
       }
       const float k = Mathf::Clamp01(2 * s.stateHoldTime);
       const float m = Mathf::Max(0.3f, radar - f);
-      if ((isTurnLeft ? p.leftTurn : p.rightTurn) < 1) {
+      if ((isTurnLeft ? probe(Probe::LeftTurn) : probe(Probe::RightTurn)) < 1) {
         to(CarState::Normal);
       } else {
         s.targetX = x + k * m / radar * (isTurnLeft ? -kSwerveWidth : kSwerveWidth);
@@ -193,12 +201,13 @@ bool CarAI::HostOutOfApproachReach(const Vector3& centre) {
   return span.hi < centre.z - reach || span.lo > centre.z + reach;
 }
 
-CarAI::Probes CarAI::ReadProbes() {
+bool CarAI::RefreshProbeMemo() {
   const float radar = radarCastDistance();
   const bool anyCast = radar > 0 && (castApproachMask || castForwardMask || castXMask || castXBoundaryMask);
+  ProbeMemo& m = probeMemo_;
   if (!anyCast) {
-    probeMemo_.valid = false;
-    return Probes{};
+    m.valid = false;
+    return false;
   }
   const Vector3 centre = boxCastSizeTrans ? boxCastSizeTrans->position() : transform()->position();
   const Vector3 self = transform()->position();
@@ -207,26 +216,11 @@ CarAI::Probes CarAI::ReadProbes() {
   engine::PhysicsWorld& world = engine::PhysicsWorld::Instance();
   world.SyncForQuery();
   const uint64_t epoch = world.queryEpoch();
-  ProbeMemo& m = probeMemo_;
   if (m.valid && m.epoch == epoch && Same(m.centre, centre) && Same(m.self, self) &&
       Same(m.box, boxCastSize) && Same(m.radar, radar) && m.forwardMask == castForwardMask &&
-      m.xMask == castXMask && m.boundaryMask == castXBoundaryMask && m.approachMask == castApproachMask) {
-    return m.probes;
-  }
-
-  Probes p;
-  const bool skip = HostOutOfApproachReach(centre);
-  if (!skip) {
-    p.leftApproach = leftApproachDistance();
-    p.rightApproach = rightApproachDistance();
-  }
-  p.forward = forwardHitDistance();
-  p.leftTurn = leftTurnDistance();
-  p.rightTurn = rightTurnDistance();
-  p.leftCarBoundary = leftCarBoundaryDistance();
-  p.rightCarBoundary = rightCarBoundaryDistance();
-  // A cast that had to bring the world up to date again saw another world than the epoch says.
-  m = {world.queryEpoch() == epoch,
+      m.xMask == castXMask && m.boundaryMask == castXBoundaryMask && m.approachMask == castApproachMask)
+    return true;
+  m = {true,
        epoch,
        centre,
        self,
@@ -236,7 +230,61 @@ CarAI::Probes CarAI::ReadProbes() {
        castXMask,
        castXBoundaryMask,
        castApproachMask,
-       p};
+       0u};
+  return true;
+}
+
+float CarAI::CastProbe(Probe which) {
+  ProbeMemo& m = probeMemo_;
+  if (which == Probe::LeftApproach || which == Probe::RightApproach) {
+    if (m.approachOutOfReach < 0) m.approachOutOfReach = HostOutOfApproachReach(m.centre) ? 1 : 0;
+    if (m.approachOutOfReach) return kNoHit;
+  }
+  switch (which) {
+    case Probe::LeftApproach:
+      return leftApproachDistance();
+    case Probe::RightApproach:
+      return rightApproachDistance();
+    case Probe::Forward:
+      return forwardHitDistance();
+    case Probe::LeftTurn:
+      return leftTurnDistance();
+    case Probe::RightTurn:
+      return rightTurnDistance();
+    case Probe::LeftCarBoundary:
+      return leftCarBoundaryDistance();
+    case Probe::RightCarBoundary:
+      return rightCarBoundaryDistance();
+  }
+  return kNoHit;
+}
+
+float CarAI::ReadProbe(Probe which) {
+  if (!RefreshProbeMemo()) return kNoHit;
+  ProbeMemo& m = probeMemo_;
+  const int i = static_cast<int>(which);
+  const unsigned bit = 1u << i;
+  if (m.known & bit) return m.values[i];
+  const float value = CastProbe(which);
+  // A cast that had to bring the world up to date again saw another world than the epoch says.
+  if (engine::PhysicsWorld::Instance().queryEpoch() != m.epoch) {
+    m.valid = false;
+    return value;
+  }
+  m.values[i] = value;
+  m.known |= bit;
+  return value;
+}
+
+CarAI::Probes CarAI::ReadProbes() {
+  Probes p;
+  p.leftApproach = ReadProbe(Probe::LeftApproach);
+  p.rightApproach = ReadProbe(Probe::RightApproach);
+  p.forward = ReadProbe(Probe::Forward);
+  p.leftTurn = ReadProbe(Probe::LeftTurn);
+  p.rightTurn = ReadProbe(Probe::RightTurn);
+  p.leftCarBoundary = ReadProbe(Probe::LeftCarBoundary);
+  p.rightCarBoundary = ReadProbe(Probe::RightCarBoundary);
   return p;
 }
 
@@ -293,7 +341,9 @@ void CarAI::UpdateState() {
   Car::UpdateState();
   if (state() == CarState::OutOfControl || state() == CarState::Dead) return;
   Steering s{state(), stateHoldTime, targetX()};
-  StepStates(s, ReadProbes(), transform()->position().x, engine::Time::deltaTime());
+  StepStates(
+      s, [this](Probe which) { return ReadProbe(which); }, transform()->position().x,
+      engine::Time::deltaTime());
   if (s.state != state()) SetState(s.state);
   stateHoldTime = s.stateHoldTime;
   SetTargetX(s.targetX);

@@ -3,6 +3,7 @@
 // far ahead, keeps close when near and catches up from behind), and a small state machine steers it:
 // ram the player's car when alongside, swerve around what lies ahead, come back from the road edges.
 #include <cstdint>
+#include <functional>
 #include <limits>
 
 #include "game/data/LevelTables.h"
@@ -41,6 +42,17 @@ class CarAI : public Car {
   static SpeedOrder SpeedRule(const CarAIBean& cfg, float d, float dx, float hostZ, float maxPursuitPos,
                               float waitDistanceOffset, float hostMaxRPM);
 
+  // The probes, in the order of Probes' fields.
+  enum class Probe {
+    LeftApproach,
+    RightApproach,
+    Forward,
+    LeftTurn,
+    RightTurn,
+    LeftCarBoundary,
+    RightCarBoundary
+  };
+  static constexpr int kProbeCount = 7;
   // The probe distances of one frame (kNoHit when nothing is there).
   struct Probes {
     float leftApproach = kNoHit;
@@ -57,7 +69,9 @@ class CarAI : public Car {
     float stateHoldTime = 0;  // already advanced by this frame's dt
     float targetX = 0;
   };
-  // One frame of the Normal / Approaching / Aligning / Turning machine for a car at x.
+  // One frame of the Normal / Approaching / Aligning / Turning machine for a car at x. The states
+  // read a probe only where they need it, so `probe` may cast on first read.
+  void StepStates(Steering& s, const std::function<float(Probe)>& probe, float x, float dt);
   void StepStates(Steering& s, const Probes& p, float x, float dt);
 
   float leftApproachDistance();
@@ -67,6 +81,9 @@ class CarAI : public Car {
   float rightTurnDistance();
   float leftCarBoundaryDistance();
   float rightCarBoundaryDistance();
+  // One probe of this frame, cast when the memo does not hold it.
+  float ReadProbe(Probe which);
+  // All seven probes.
   Probes ReadProbes();
 
   // Masks from the AI row, the steering target at the start line, then the car itself.
@@ -95,16 +112,22 @@ class CarAI : public Car {
   static bool HostOutOfApproachReach(const engine::Vector3& centre);
   float radarCastDistance() const;
 
-  // The last probes and what they were read from: while the physics world and everything they depend
-  // on stay the same (frames without a physics step), reading them again gives the same values.
+  // The probes read and what they were read from: while the physics world and everything they
+  // depend on stay the same (within a frame, and frames without a physics step), reading one again
+  // gives the same value.
   struct ProbeMemo {
     bool valid = false;
     uint64_t epoch = 0;
     engine::Vector3 centre, self, box;
     float radar = 0;
     int forwardMask = 0, xMask = 0, boundaryMask = 0, approachMask = 0;
-    Probes probes;
+    unsigned known = 0;  // a bit per Probe held in `values`
+    float values[kProbeCount] = {};
+    int approachOutOfReach = -1;  // HostOutOfApproachReach at `centre`, once known
   };
+  // The memo made to hold for the current inputs; false when no probe can cast at all.
+  bool RefreshProbeMemo();
+  float CastProbe(Probe which);
   ProbeMemo probeMemo_;
 };
 
