@@ -169,12 +169,14 @@ class Parser {
            : key == "height" ? mesh.params.height
                              : mesh.params.bevel) = *n;
       } else if (key == "taper") {
-        auto x = v.is_array() && v.size() == 2 ? Number(v[0]) : std::nullopt;
-        auto z = v.is_array() && v.size() == 2 ? Number(v[1]) : std::nullopt;
-        if (!x || !z || *x <= 0 || *x > 1 || *z <= 0 || *z > 1)
+        // A factor that is not a number reads as 0, which the range refuses.
+        const bool pair = v.is_array() && v.size() == 2;
+        const float x = pair ? Number(v[0]).value_or(0.0f) : 0.0f;
+        const float z = pair ? Number(v[1]).value_or(0.0f) : 0.0f;
+        if (x <= 0 || x > 1 || z <= 0 || z > 1)
           Error(out.path, field, "expected [x, z], each in (0, 1]");
         else
-          mesh.params.taper = {*x, *z};
+          mesh.params.taper = {x, z};
       } else if (key == "segments") {
         if (v.is_number_integer() && v.get<long long>() >= 3 && v.get<long long>() <= 128)
           mesh.params.segments = v.get<int>();
