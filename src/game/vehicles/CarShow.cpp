@@ -32,6 +32,13 @@ void CarShow::Init() {
 
 void CarShow::ChangeForm() {
   engine::Tweens::Kill(gameObject());
+  // Between the forms neither body is there to stand on (the old one goes at once, the new one comes
+  // after the transform effect): the car is held where it is until the new form stands on its wheels,
+  // or it would fall through the stage.
+  if (engine::Rigidbody* rb = body()) {
+    rb->SetIsKinematic(true);
+    holdingForm_ = true;
+  }
   // The energy is 0, so the robot form starts no drain and stays until the next switch.
   if (isRobot_)
     TransformToCar(false);
@@ -42,6 +49,13 @@ void CarShow::ChangeForm() {
 
 void CarShow::Update() {
   if (!_isInit) return;
+  if (holdingForm_) {
+    engine::Transform* form = isRobot() ? robotTruck() : carTruck();
+    if (form && form->gameObject()->activeSelf()) {
+      holdingForm_ = false;
+      if (engine::Rigidbody* rb = body()) rb->SetIsKinematic(false);
+    }
+  }
   if (IWheels* set = wheels()) set->SyncWheelModel(engine::Time::deltaTime(), false);
 }
 

@@ -23,6 +23,12 @@ class CarShow : public Car {
   void Update() override;
   void FixedUpdate() override {}
   void OnDestroy() override;
+
+  // Held (kinematic) while the form changes.
+  bool holdingForm() const { return holdingForm_; }
+
+ private:
+  bool holdingForm_ = false;
 };
 
 }  // namespace game

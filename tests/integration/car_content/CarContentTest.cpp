@@ -1,8 +1,9 @@
 // The car content as the game builds it: every car of the tables builds from its resources with its
 // weapons and robot without a fault, drives straight and level up to its target speed, changes lane
 // at speed on all its wheels, takes a boost ramp and lands upright, turns into its robot and rolls on
-// as one, falls apart into a wreck that rests on the road, and fires every weapon; the bullets and car
-// props carry what their code expects; a robot's gun aims the robot's head and arm.
+// as one, stands on the floor as a display car through its changes of form, falls apart into a wreck that
+// rests on the road, and fires every weapon; the bullets and car props carry what their code expects; a
+// robot's gun aims the robot's head and arm.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "game/vehicles/CarPropsDiamond.h"
 #include "game/vehicles/CarPropsHpBar.h"
 #include "game/vehicles/CarRankBar.h"
+#include "game/vehicles/CarShow.h"
 #include "game/vehicles/CarWheels.h"
 #include "game/vehicles/IWheels.h"
 #include "game/vehicles/RobotWheels.h"
@@ -189,6 +191,26 @@ TEST_F(CarContentTest, EveryRobotTransformsAndRollsOn) {
     EXPECT_TRUE(car.carTruck()->gameObject()->activeSelf());
     EXPECT_GT(car.velocity().z, 10.0f);
   });
+}
+
+// The display car changes form by itself: between the forms neither body is there to stand on, and a
+// car left to gravity then fell through the garage's floor and out of the picture.
+TEST_F(CarContentTest, EveryDisplayCarStaysOnTheFloorThroughItsChangesOfForm) {
+  Road();
+  engine::GameObject* stage = GameObject::Create("CarRoot");
+  stage->transform()->SetPosition({0, 0.6f, 0});
+  for (const game::CarBean& cfg : game::GameDataManager::Instance().CarContainer.getList()) {
+    SCOPED_TRACE(cfg.prefabPath());
+    game::CarShow* car = game::CarShow::Create(cfg, stage->transform());
+    ASSERT_NE(car, nullptr);
+    Seconds(game::CarShow::kFirstChangeDelay + 3);
+    EXPECT_TRUE(car->isRobot());
+    EXPECT_NEAR(car->transform()->position().y, 0, 0.3f) << "the robot";
+    Seconds(game::CarShow::kChangeInterval);
+    EXPECT_FALSE(car->isRobot());
+    EXPECT_NEAR(car->transform()->position().y, 0, 0.3f) << "the car";
+    engine::DestroyImmediate(car->gameObject());
+  }
 }
 
 // The wreck of each form: the car's body parts and the robot's rag-doll bones come loose, fly and come
