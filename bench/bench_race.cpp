@@ -7,7 +7,10 @@
 //
 // ROADBRAWL_BENCH_ALLOC_TRACE=N prints the call stack of every allocation of N more steady-state frames
 // to stderr as offsets into the executable (`addr2line -f -C -i -e bench_race <offsets>`).
+#define SDL_MAIN_HANDLED
+#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 #include <execinfo.h>
 
 #include <algorithm>
@@ -46,7 +49,10 @@
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/EffectGeometry.h"
+#include "platform/render/GlRenderer.h"
 #include "platform/render/GlyphAtlas.h"
+#include "platform/render/GraphicsQuality.h"
+#include "platform/render/RenderBackend.h"
 #include "platform/res/Resources.h"
 #include "platform/ui/UIStage.h"
 #include "support/AllocCounter.h"
@@ -87,6 +93,8 @@ constexpr int kComputerCars = 12;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kWarmupFrames = 180;
 constexpr int kHostCarId = 108;  // a car with guns facing both ways
+constexpr int kWindowWidth = 1280;
+constexpr int kWindowHeight = 720;
 
 void PrintTrace() {
   const int n = std::min(g_traceCount.load(), kTraceMax);
@@ -310,23 +318,37 @@ void BM_RaceFrameAllFiring(benchmark::State& state) {
 // A fixed count keeps the race of each run the same length (10 s of racing after the warm-up).
 BENCHMARK(BM_RaceFrameAllFiring)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
-// The renderer's own CPU work for the same race seen by the follow camera in a 1280x720 window,
-// without OpenGL: culling, sorting and batching every mesh renderer, and building the particle,
-// line, trail and 3D-text geometry. The race runs between the measured builds (not timed).
+// A camera behind and above the player's car, looking down the road as the follow camera does, in a
+// 1280x720 window; Update() moves it after the car.
+struct FollowView {
+  engine::GameObject* eye = nullptr;
+  engine::Camera* camera = nullptr;
+  explicit FollowView(const Race& race) : race_(race) {
+    engine::ui::UIStage::Instance().SetScreenSize(kWindowWidth, kWindowHeight);
+    eye = engine::GameObject::Create("BenchCamera");
+    camera = eye->AddComponent<engine::Camera>();
+    camera->fieldOfView = 60;
+    camera->farClipPlane = 400;
+    eye->transform()->SetEulerAngles({22, 0, 0});
+    Update();
+  }
+  void Update() const {
+    if (const game::Car* host = race_.cars.front().Get())
+      eye->transform()->SetPosition(host->transform()->position() + engine::Vector3(0, 5.5f, -9));
+  }
+
+ private:
+  const Race& race_;
+};
+
+// The renderer's own CPU work for the same race seen by the follow camera, without OpenGL: culling,
+// sorting and batching every mesh renderer, and building the particle, line, trail and 3D-text
+// geometry. The race runs between the measured builds (not timed).
 void BM_RaceDrawList(benchmark::State& state) {
   Race race;
   if (!StartRace(state, race)) return;
-  engine::ui::UIStage::Instance().SetScreenSize(1280, 720);
-  // Behind and above the player's car, looking down the road as the follow camera does.
-  engine::GameObject* eye = engine::GameObject::Create("BenchCamera");
-  engine::Camera* camera = eye->AddComponent<engine::Camera>();
-  camera->fieldOfView = 60;
-  camera->farClipPlane = 400;
-  eye->transform()->SetEulerAngles({22, 0, 0});
-  const auto follow = [&] {
-    if (const game::Car* host = race.cars.front().Get())
-      eye->transform()->SetPosition(host->transform()->position() + engine::Vector3(0, 5.5f, -9));
-  };
+  const FollowView chase(race);
+  engine::Camera* camera = chase.camera;
   engine::DrawList list;
   engine::EffectGeometry effects;
   engine::GlyphAtlas atlas(32, 1024);
@@ -335,7 +357,7 @@ void BM_RaceDrawList(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     engine::Engine::RunFrame(kFrame);
-    follow();
+    chase.Update();
     state.ResumeTiming();
     const engine::ViewSetup view = engine::ViewSetup::FromCamera(*camera);
     list.Build(view);
@@ -361,5 +383,81 @@ void BM_RaceDrawList(benchmark::State& state) {
   EndRace();
 }
 BENCHMARK(BM_RaceDrawList)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+// An OpenGL 3.3 core window for the rendered race; none without a display.
+struct GlWindow {
+  SDL_Window* window = nullptr;
+  SDL_GLContext gl = nullptr;
+  bool Open() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    window = SDL_CreateWindow("bench_race", 0, 0, kWindowWidth, kWindowHeight, SDL_WINDOW_OPENGL);
+    if (window) gl = SDL_GL_CreateContext(window);
+    if (gl && epoxy_gl_version() < 33) {
+      SDL_GL_DeleteContext(gl);
+      gl = nullptr;
+    }
+    if (gl) SDL_GL_SetSwapInterval(0);
+    return gl != nullptr;
+  }
+  ~GlWindow() {
+    if (gl) SDL_GL_DeleteContext(gl);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+};
+
+// The same race drawn through OpenGL by the follow camera into a 1280x720 window, on the low setting
+// (argument 0) and the high one (1, shadows), each frame swapped to the display. Needs a display
+// (xvfb-run gives Mesa's llvmpipe). The time is our render calls per frame on the wall clock, the
+// driver's waits inside them included; counters: the render thread's CPU time over the same calls
+// (our code and the driver's work on this thread; bench/render_split.sh tells them apart), our
+// culling, sorting and batching alone, draw calls and triangles.
+void BM_RaceRendered(benchmark::State& state) {
+  GlWindow window;
+  if (!window.Open()) {
+    state.SkipWithError("no display with OpenGL 3.3 (run under xvfb-run)");
+    return;
+  }
+  Race race;
+  if (!StartRace(state, race)) return;
+  engine::GraphicsQuality::Set(state.range(0) ? engine::GraphicsQualityLevel::High
+                                              : engine::GraphicsQualityLevel::Low);
+  // Only the bench's camera draws: the level's own rig is not following anyone here.
+  for (engine::Camera* other : engine::Camera::allCameras()) other->SetEnabled(false);
+  const FollowView chase(race);
+  {
+    engine::GlRenderer renderer;
+    engine::RenderBackend::SetActive(&renderer);
+    double threadCpu = 0, build = 0, drawCalls = 0, triangles = 0;
+    int frames = 0;
+    for (auto _ : state) {
+      renderer.BeginFrame(kWindowWidth, kWindowHeight);
+      engine::Engine::RunFrame(kFrame);  // the cameras draw at the frame's end
+      chase.Update();
+      renderer.EndFrame({});
+      SDL_GL_SwapWindow(window.window);
+      const engine::RenderFrameStats& s = renderer.frameStats();
+      state.SetIterationTime(s.cpuMilliseconds / 1000.0);
+      threadCpu += s.threadCpuMilliseconds;
+      build += s.buildMilliseconds;
+      drawCalls += s.drawCalls;
+      triangles += s.triangles;
+      ++frames;
+    }
+    engine::RenderBackend::SetActive(nullptr);
+    const double n = std::max(frames, 1);
+    state.counters["threadCpuMs"] = threadCpu / n;
+    state.counters["buildMs"] = build / n;
+    state.counters["drawCalls"] = drawCalls / n;
+    state.counters["triangles"] = triangles / n;
+  }
+  EndRace();
+}
+BENCHMARK(BM_RaceRendered)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
 
 }  // namespace

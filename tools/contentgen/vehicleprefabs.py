@@ -126,6 +126,13 @@ def mesh(shape, color, **kw):
     return m
 
 
+def glow_mesh(shape, color, **kw):
+    """A mesh of light (flashes, glows, arcs): unlit, its colour added to what is behind it."""
+    m = mesh(shape, color, **kw)
+    m["material"].update(lit=False, blend="additive")
+    return m
+
+
 def comp(type_, **fields):
     c = {"type": type_}
     if fields:
@@ -179,17 +186,26 @@ def mirror(build, x):
     return [build("L", -x), build("R", x)]
 
 
-def particles(duration, loop, lifetime, speed, size, color, rate, maxp, world=True, play=True):
+# How particles are drawn (the simulation does not read these): fire and sparks glow (additive) and
+# burn down, sparks streak along their flight, smoke spreads out as it fades.
+FIRE = dict(additive=True, sizeOverLifetime=0.4)
+SPARKS = dict(additive=True, sizeOverLifetime=0.3, stretch=0.03)
+GLOW = dict(additive=True, sizeOverLifetime=0.3)
+SMOKE = dict(sizeOverLifetime=2.5)
+DUST = dict(sizeOverLifetime=1.8)
+
+
+def particles(duration, loop, lifetime, speed, size, color, rate, maxp, world=True, play=True, look=None):
     return comp("ParticleSystem", duration=duration, loop=loop, playOnAwake=play, startLifetime=lifetime,
                 startSpeed=speed, startSize=size, startColor=color, emissionRate=rate, maxParticles=maxp,
-                simulationSpace=1 if world else 0)
+                simulationSpace=1 if world else 0, **(look or {}))
 
 
 FLASH_CLIP = "Effect/Explode/Flash_Fade"
 
 
 def flash(name, radius, color, pos=None):
-    return node(name, pos, mesh_=mesh("sphere", color, radius=radius, segments=10),
+    return node(name, pos, mesh_=glow_mesh("sphere", color, radius=radius, segments=10),
                 components=[comp("Animation", clips=[FLASH_CLIP], clip="Flash_Fade", playAutomatically=True)])
 
 
@@ -233,11 +249,11 @@ def effects():
     for name, color, core in (("AccelerateFlame", "#FF8A1E", "#FFE27A"),
                               ("AccelerateFlame_Blue", "#2E9BFF", "#BFE8FF")):
         prefab(f"Effect/Car/{name}", node(name, layer="Ignore Raycast", components=[
-            particles(0.5, True, 0.22, 3.5, 0.45, color, 90, 40, world=False, play=False)],
+            particles(0.5, True, 0.22, 3.5, 0.45, color, 90, 40, world=False, play=False, look=FIRE)],
             _comment=f"Boost flame behind an exhaust; the car plays and stops it ({core} core colour is the renderer's glow)."))
     for name, color in (("RobotAccelerateFlame", "#FF7A12"), ("RobotAccelerateFlame_Blue", "#3AA0FF")):
         prefab(f"Effect/Car/{name}", node(name, layer="Ignore Raycast", components=[
-            particles(0.5, True, 0.3, 4.5, 0.6, color, 110, 50, world=False, play=False)],
+            particles(0.5, True, 0.3, 4.5, 0.6, color, 110, 50, world=False, play=False, look=FIRE)],
             _comment="Back-thruster flame of a robot; bigger than the car's."))
     prefab("Effect/Car/TireTrace", node("TireTrace", layer="Ignore Raycast", components=[
         comp("LineRenderer", positions=[], width=0.28, color=[0.08, 0.08, 0.08, 0.55])],
@@ -275,57 +291,59 @@ def effects():
                     "transitions": []}]})
     prefab(FADE, node("BianshenFade", layer="CarBody", components=[
         comp("Animator", controller=fade_dir + "/BianshenFade"),
-        particles(1.0, True, 0.6, 5, 0.18, "#9FE8FF", 60, 60, world=False)],
+        particles(1.0, True, 0.6, 5, 0.18, "#9FE8FF", 60, 60, world=False, look=dict(additive=True))],
         _comment="Morph between car and robot; cars nest it as \"bianshen_fade\" and add a \"Shell\" in their colour.",
         children=[
-            node("Glow", [0, 1.2, 0], mesh_=mesh("sphere", "#C8F4FF70", radius=0.8, segments=14)),
+            node("Glow", [0, 1.2, 0], mesh_=glow_mesh("sphere", "#C8F4FF70", radius=0.8, segments=14)),
             node("Plate_L", [-0.7, 0.7, 0], mesh_=box([0.15, 0.9, 1.6], "#8E959E")),
             node("Plate_R", [0.7, 0.7, 0], mesh_=box([0.15, 0.9, 1.6], "#8E959E")),
-            node("Ring", [0, 0.3, 0], mesh_=mesh("cylinder", "#6FD6FF90", radius=1.4, height=0.06, segments=24)),
+            node("Ring", [0, 0.3, 0], mesh_=glow_mesh("cylinder", "#6FD6FF90", radius=1.4, height=0.06, segments=24)),
         ]))
 
     # Weapon effects.
-    def burst(name, color, size, speed, count, life=0.4, fl=None, smoke=None, comment=""):
+    def burst(name, color, size, speed, count, life=0.4, fl=None, smoke=None, look=SPARKS, comment=""):
         kids = []
         if fl:
             kids.append(flash("Flash", fl[0], fl[1]))
         if smoke:
             kids.append(node("Smoke", [0, 0.3, 0], components=[
-                particles(0.3, False, 1.0, 1.4, smoke, [0.3, 0.3, 0.3, 0.6], 40, 20)]))
+                particles(0.3, False, 1.0, 1.4, smoke, [0.3, 0.3, 0.3, 0.6], 40, 20, look=SMOKE)]))
         prefab(f"Effect/Weapon/{name}", node(name, layer="Ignore Raycast", components=[
-            particles(0.12, False, life, speed, size, color, count / 0.12, count)], children=kids,
+            particles(0.12, False, life, speed, size, color, count / 0.12, count, look=look)], children=kids,
             _comment=comment))
     burst("Muzzle_MG", "#FFD36B", 0.12, 4, 10, 0.15, fl=(0.25, "#FFE9A8C0"), comment="Machine-gun muzzle flash.")
     burst("Muzzle_Shotgun", "#FFC250", 0.15, 6, 18, 0.18, fl=(0.4, "#FFE0A0C0"), smoke=0.5,
           comment="Shotgun blast at the muzzle.")
-    burst("Muzzle_Rocket", "#FF9A40", 0.2, 3, 14, 0.35, fl=(0.35, "#FFC080B0"), smoke=0.7,
+    burst("Muzzle_Rocket", "#FF9A40", 0.2, 3, 14, 0.35, fl=(0.35, "#FFC080B0"), smoke=0.7, look=FIRE,
           comment="Rocket launch puff.")
     burst("Muzzle_Grenade", "#DDDDDD", 0.25, 2.5, 10, 0.5, fl=(0.3, "#FFF0C0A0"), smoke=0.6,
-          comment="Grenade launcher thump.")
-    burst("Muzzle_Tesla", "#8FD8FF", 0.14, 5, 20, 0.25, fl=(0.35, "#B8ECFFC0"), comment="Arc coil discharge.")
-    burst("Muzzle_Laser", "#FF4A6A", 0.14, 3, 16, 0.25, fl=(0.3, "#FF9AB0C0"), comment="Laser emitter glow.")
+          look=dict(sizeOverLifetime=2.0), comment="Grenade launcher thump.")
+    burst("Muzzle_Tesla", "#8FD8FF", 0.14, 5, 20, 0.25, fl=(0.35, "#B8ECFFC0"), look=GLOW,
+          comment="Arc coil discharge.")
+    burst("Muzzle_Laser", "#FF4A6A", 0.14, 3, 16, 0.25, fl=(0.3, "#FF9AB0C0"), look=GLOW,
+          comment="Laser emitter glow.")
     burst("Hit_Bullet", "#FFE08A", 0.1, 6, 14, 0.3, comment="Sparks where a bullet strikes.")
-    burst("Hit_Missile", "#FF7A1A", 0.35, 7, 30, 0.6, fl=(0.9, "#FFB060C0"), smoke=1.2,
+    burst("Hit_Missile", "#FF7A1A", 0.35, 7, 30, 0.6, fl=(0.9, "#FFB060C0"), smoke=1.2, look=FIRE,
           comment="Missile detonation.")
-    burst("Hit_Grenade", "#FF8A2A", 0.4, 8, 36, 0.7, fl=(1.2, "#FFC070C0"), smoke=1.5,
+    burst("Hit_Grenade", "#FF8A2A", 0.4, 8, 36, 0.7, fl=(1.2, "#FFC070C0"), smoke=1.5, look=FIRE,
           comment="Grenade blast.")
     burst("Hit_Sparks", "#FFF2A0", 0.1, 8, 24, 0.35, comment="Metal-on-metal sparks of a blade or ram.")
-    burst("Hit_Smash", "#C8B89A", 0.3, 5, 26, 0.6, fl=(0.7, "#FFFFFFA0"), smoke=1.0,
+    burst("Hit_Smash", "#C8B89A", 0.3, 5, 26, 0.6, fl=(0.7, "#FFFFFFA0"), smoke=1.0, look=DUST,
           comment="Hammer impact: dust and sparks.")
     prefab("Effect/Weapon/Hit_Tesla", node("Hit_Tesla", layer="Ignore Raycast", components=[
-        particles(0.5, True, 0.25, 4, 0.14, "#9FE4FF", 60, 30)],
-        children=[node("Glow", mesh_=mesh("sphere", "#B8ECFFA0", radius=0.4, segments=10))],
+        particles(0.5, True, 0.25, 4, 0.14, "#9FE4FF", 60, 30, look=SPARKS)],
+        children=[node("Glow", mesh_=glow_mesh("sphere", "#B8ECFFA0", radius=0.4, segments=10))],
         _comment="Crackle where the arc touches its target; follows the beam's end while it lasts."))
     prefab("Effect/Weapon/Hit_Laser", node("Hit_Laser", layer="Ignore Raycast", components=[
-        particles(0.5, True, 0.3, 3, 0.16, "#FF5A78", 50, 30)],
-        children=[node("Glow", mesh_=mesh("sphere", "#FF8AA0A0", radius=0.35, segments=10))],
+        particles(0.5, True, 0.3, 3, 0.16, "#FF5A78", 50, 30, look=SPARKS)],
+        children=[node("Glow", mesh_=glow_mesh("sphere", "#FF8AA0A0", radius=0.35, segments=10))],
         _comment="Burn spot at the end of the laser beam."))
-    for name, color, comment in (("Slash_Saw", "#FFF2C0", "Arc of sparks of a saw strike."),
-                                 ("Slash_Ram", "#FFE0A0", "Shock puff of a spike punch."),
-                                 ("Slash_Hammer", "#E8D8B8", "Swing streak of the hammer.")):
+    for name, color, look, comment in (("Slash_Saw", "#FFF2C0", SPARKS, "Arc of sparks of a saw strike."),
+                                       ("Slash_Ram", "#FFE0A0", SPARKS, "Shock puff of a spike punch."),
+                                       ("Slash_Hammer", "#E8D8B8", DUST, "Swing streak of the hammer.")):
         prefab(f"Effect/Weapon/{name}", node(name, layer="Ignore Raycast", components=[
-            particles(0.2, False, 0.35, 6, 0.14, color, 120, 24, world=False)],
-            children=[node("Arc", [0, 0, 0.8], [90, 0, 0], mesh_=mesh("cylinder", color + "90", radius=0.9,
+            particles(0.2, False, 0.35, 6, 0.14, color, 120, 24, world=False, look=look)],
+            children=[node("Arc", [0, 0, 0.8], [90, 0, 0], mesh_=glow_mesh("cylinder", color + "90", radius=0.9,
                                                                         height=0.04, segments=16),
                            components=[comp("Animation", clips=[FLASH_CLIP], clip="Flash_Fade",
                                             playAutomatically=True)])],
@@ -991,8 +1009,8 @@ def bullets():
                   node("Fin_L", [-0.1, 0, -0.22], mesh_=box([0.12, 0.02, 0.14], "#606060")),
                   node("Fin_R", [0.1, 0, -0.22], mesh_=box([0.12, 0.02, 0.14], "#606060")),
                   node("Exhaust", [0, 0, -0.35], components=[
-                      particles(1.0, True, 0.5, 0.8, 0.25, [0.75, 0.75, 0.75, 0.6], 40, 30)]),
-                  node("Flame", [0, 0, -0.32], mesh_=mesh("sphere", "#FF9A40C0", radius=0.08, segments=6))]))
+                      particles(1.0, True, 0.5, 0.8, 0.25, [0.75, 0.75, 0.75, 0.6], 40, 30, look=SMOKE)]),
+                  node("Flame", [0, 0, -0.32], mesh_=glow_mesh("sphere", "#FF9A40C0", radius=0.08, segments=6))]))
     prefab(f"{B}/Grenade", node("Grenade", _comment="Bouncing grenade: a physical body that the launcher throws.",
         components=[comp("Rigidbody", mass=4, drag=0.1, angularDrag=0.5, interpolate=True),
                     comp("SphereCollider", radius=0.22)],
@@ -1036,7 +1054,7 @@ def others():
     prefab(f"{O}/EnergyFly", node("EnergyFly", _comment="Energy orb shown flying from a kill to the energy bar.",
         components=[particles(1.0, True, 0.35, 0.6, 0.12, "#7FFF6A", 20, 12, world=False)],
         children=[node("Orb", mesh_=mesh("sphere", "#7FFF6A", radius=0.4, segments=12)),
-                  node("Halo", mesh_=mesh("sphere", "#C8FFB060", radius=0.6, segments=12))]))
+                  node("Halo", mesh_=glow_mesh("sphere", "#C8FFB060", radius=0.6, segments=12))]))
 
 
 # --------------------------------------------------------------------------------------------------

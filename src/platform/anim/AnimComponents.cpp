@@ -71,7 +71,8 @@ void DeclareFields() {
                  v == 1 ? ParticleSystemSimulationSpace::World : ParticleSystemSimulationSpace::Local;
            },
            IntIn(0, 1)),
-       Field("additive", &P::additive), EnabledField<P>()});
+       Field("additive", &P::additive), Field("sizeOverLifetime", &P::sizeOverLifetime, AtLeast(0.0f)),
+       Field("stretch", &P::stretch, AtLeast(0.0f)), EnabledField<P>()});
 
   ComponentFields::Declare(
       "LineRenderer",

@@ -45,6 +45,13 @@ class ParticleSystem : public Component {
   int maxParticles = 1000;
   float simulationSpeed = 1.0f;
   bool additive = false;  // drawn glowing (colours add up) instead of alpha-blended
+  // The drawn size at the end of a particle's life as a multiple of its start size, reached
+  // linearly (1: constant; smoke spreads out, sparks burn down). Drawing only: the simulation
+  // does not read it.
+  float sizeOverLifetime = 1.0f;
+  // Seconds of travel a particle is drawn stretched along (a streak from where it was to where it
+  // will be); 0: round. Drawing only, like sizeOverLifetime.
+  float stretch = 0.0f;
 
   // Starts (or resumes) emitting from the start of the cycle; a playing system is left alone.
   void Play();

@@ -70,11 +70,23 @@ void EffectGeometry::Build(const Vector3& cameraPosition, int cullingMask, float
       inst.centerSize[0] = w.x;
       inst.centerSize[1] = w.y;
       inst.centerSize[2] = w.z;
-      inst.centerSize[3] = p.size * std::fabs(scale);
+      // Life left, 1 at birth to 0 at death: the size moves towards its end multiple and the
+      // particle fades out over the last third.
+      const float life =
+          p.startLifetime > 0 ? std::clamp(p.remainingLifetime / p.startLifetime, 0.0f, 1.0f) : 1.0f;
+      inst.centerSize[3] =
+          p.size * std::fabs(scale) * (ps->sizeOverLifetime + (1.0f - ps->sizeOverLifetime) * life);
       Rgba(p.color, inst.color);
-      // Fade out over the last part of the life.
-      const float life = p.startLifetime > 0 ? p.remainingLifetime / p.startLifetime : 1.0f;
       inst.color[3] *= std::clamp(life * 3.0f, 0.0f, 1.0f);
+      Vector3 streak;
+      if (ps->stretch > 0) {
+        streak = p.velocity * ps->stretch;
+        if (space) streak = space->TransformVector(streak);
+      }
+      inst.stretch[0] = streak.x;
+      inst.stretch[1] = streak.y;
+      inst.stretch[2] = streak.z;
+      inst.stretch[3] = 0;
       out.push_back(inst);
     }
   }

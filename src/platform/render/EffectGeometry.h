@@ -15,6 +15,9 @@ class GlyphAtlas;
 struct ParticleInstance {
   float centerSize[4];
   float color[4];
+  // A streak: the world-space line the particle is drawn along (its velocity over the system's
+  // stretch time), or zero for a round puff; w unused.
+  float stretch[4];
 };
 
 struct StripVertex {

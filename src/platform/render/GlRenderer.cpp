@@ -95,7 +95,7 @@ GlRenderer::GlRenderer() {
 
   glGenBuffers(1, &instanceBuffer_);
 
-  // Particles: a quad of corners, instances of (centre, size) and colour.
+  // Particles: a quad of corners, instances of (centre, size), colour and streak.
   const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
   glGenVertexArrays(1, &particleVao_);
   glBindVertexArray(particleVao_);
@@ -106,7 +106,7 @@ GlRenderer::GlRenderer() {
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
   glGenBuffers(1, &particleBuffer_);
   glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
-  for (int i = 0; i < 2; ++i) {
+  for (int i = 0; i < 3; ++i) {
     glEnableVertexAttribArray(1 + i);
     glVertexAttribPointer(1 + i, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(i * 16)));
