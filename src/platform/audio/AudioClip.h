@@ -1,7 +1,8 @@
 #pragma once
 // A sound the game can play: the resource it came from and its length. Shared between whoever holds
 // it (sources, the UI's button sound). The samples are decoded by the mixer on first play and kept
-// with the clip, so a clip is read from disk once.
+// with the clip, so a clip is read from disk once (the silent device reads only their length; a
+// device that plays them reads the file again for the samples).
 #include <memory>
 #include <string>
 #include <utility>

@@ -122,14 +122,18 @@ const AudioMixer::Voice* AudioMixer::Find(int id) const {
   return nullptr;
 }
 
-std::shared_ptr<const AudioPcm> AudioMixer::LoadPcm(const AudioClip& clip) {
-  if (clip.pcm() || clip.pcmTried()) return clip.pcm();
+std::shared_ptr<const AudioPcm> AudioMixer::LoadPcm(const AudioClip& clip, WavPart part) {
+  const std::shared_ptr<const AudioPcm>& kept = clip.pcm();
+  // A length read without samples is read again in full when the samples are wanted; a file that
+  // did not load is tried once.
+  const bool enough = kept && (part == WavPart::LengthOnly || kept->hasSamples() || kept->frames() == 0);
+  if (enough || (!kept && clip.pcmTried())) return kept;
   clip.SetPcmTried();
   auto file = files::ResolveBelow(Resources::ContentRoot(), clip.path() + ".wav");
   if (!file) return nullptr;
   auto bytes = files::ReadAll(*file);
   if (!bytes) return nullptr;
-  auto pcm = DecodeWav(*bytes, kSampleRate);
+  auto pcm = DecodeWav(*bytes, kSampleRate, part);
   if (!pcm) {
     Log::Errorf("audio clip {} has samples the mixer cannot read (8- or 16-bit PCM only)", clip.path());
     return nullptr;
@@ -140,7 +144,7 @@ std::shared_ptr<const AudioPcm> AudioMixer::LoadPcm(const AudioClip& clip) {
 
 int AudioMixer::StartVoice(const AudioClip& clip, float volume, bool loop, AudioGroup group, float pitch) {
   EnsureDevice();
-  auto pcm = LoadPcm(clip);
+  auto pcm = LoadPcm(clip, isSilent() ? WavPart::LengthOnly : WavPart::Samples);
   if (!pcm || pcm->frames() == 0) return 0;
   std::lock_guard lock(mutex_);
   // Finished voices are dropped here, on the main thread, so the callback never frees samples.
@@ -237,8 +241,8 @@ void AudioMixer::Step(float* out, int frames) {
     const double end = static_cast<double>(total);
     const float g = v.volume * groups_[static_cast<int>(v.group)] * gain;
     const double step = v.pitch;
-    if (!out) {
-      // The silent device only keeps time.
+    if (!out || !v.pcm->hasSamples()) {
+      // The silent device only keeps time (as does a voice it started, should a device open later).
       v.frame += step * frames;
       if (v.frame >= end) {
         if (v.loop)

@@ -4,9 +4,10 @@
 // effects, each with a volume of its own: the player's music and sound settings). The device is an
 // SDL audio device opened on first use; without one (headless, or none opens) a silent device takes
 // its place, which mixes nothing but still moves the voices on with game time, so they end when they
-// would have been heard to end. While suspended (the window lost focus or was minimised) the device
-// is paused and the voices stand still. The SDL callback runs on its own thread; the voice list is
-// shared under one lock and the callback never allocates.
+// would have been heard to end; it reads only the clips' lengths, never their samples. While
+// suspended (the window lost focus or was minimised) the device is paused and the voices stand
+// still. The SDL callback runs on its own thread; the voice list is shared under one lock and the
+// callback never allocates.
 // The mix goes through a limiter: when voices add up past kLimiterCeiling the whole mix is turned
 // down at once, just enough, and comes back over kLimiterRelease seconds, so a loud moment never
 // clips. A clip asked for again in the same group while its last voice there is younger than
@@ -91,8 +92,9 @@ class AudioMixer {
   // Moves the voices on by `frames` without producing sound (the silent device's clock).
   void Advance(int frames);
 
-  // The samples of `clip`, decoded from its WAV file once and kept with the clip.
-  static std::shared_ptr<const AudioPcm> LoadPcm(const AudioClip& clip);
+  // The samples of `clip`, decoded from its WAV file once and kept with the clip. With LengthOnly
+  // (what the silent device plays) only the length is read, unless the samples are kept already.
+  static std::shared_ptr<const AudioPcm> LoadPcm(const AudioClip& clip, WavPart part = WavPart::Samples);
 
   // Drops every voice (the engine's reset).
   void StopAll();

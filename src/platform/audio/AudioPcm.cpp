@@ -19,7 +19,7 @@ constexpr int kMaxSourceRate = 192000;
 
 }  // namespace
 
-std::shared_ptr<const AudioPcm> DecodeWav(std::span<const uint8_t> bytes, int sampleRate) {
+std::shared_ptr<const AudioPcm> DecodeWav(std::span<const uint8_t> bytes, int sampleRate, WavPart part) {
   auto info = ParseWav(bytes);
   if (!info || sampleRate <= 0) return nullptr;
   if (info->bitsPerSample != 8 && info->bitsPerSample != 16) return nullptr;
@@ -41,6 +41,10 @@ std::shared_ptr<const AudioPcm> DecodeWav(std::span<const uint8_t> bytes, int sa
   if (srcFrames == 0) return pcm;
   const double step = double(info->sampleRate) / sampleRate;
   const auto outFrames = static_cast<size_t>(std::floor(double(srcFrames) * sampleRate / info->sampleRate));
+  if (part == WavPart::LengthOnly) {
+    pcm->lengthFrames = outFrames;
+    return pcm;
+  }
   pcm->samples.resize(outFrames * AudioPcm::kChannels);
   auto channel = [&](size_t frame, int c) {
     int src = info->channels == 1 ? 0 : c;

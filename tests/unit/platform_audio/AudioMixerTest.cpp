@@ -72,9 +72,32 @@ TEST(AudioPcmTest, DecodesPcmFormatsToStereoAtTheDeviceRate) {
       EXPECT_NEAR(pcm->samples[2 * i], c.left[i], 1e-4f) << i;
       EXPECT_NEAR(pcm->samples[2 * i + 1], c.right[i], 1e-4f) << i;
     }
+    // The length alone (what the silent device keeps time with) is the decoded samples' length.
+    auto length =
+        DecodeWav(Wav(c.rate, c.channels, c.bits, c.samples), AudioMixer::kSampleRate, WavPart::LengthOnly);
+    ASSERT_NE(length, nullptr);
+    EXPECT_FALSE(length->hasSamples());
+    EXPECT_EQ(length->frames(), pcm->frames());
   }
-  EXPECT_EQ(DecodeWav(Wav(44100, 1, 24, {0, 0, 0}), AudioMixer::kSampleRate), nullptr);
-  EXPECT_EQ(DecodeWav(Wav(44100, 3, 16, {0, 0, 0}), AudioMixer::kSampleRate), nullptr);
+  for (WavPart part : {WavPart::Samples, WavPart::LengthOnly}) {
+    EXPECT_EQ(DecodeWav(Wav(44100, 1, 24, {0, 0, 0}), AudioMixer::kSampleRate, part), nullptr);
+    EXPECT_EQ(DecodeWav(Wav(44100, 3, 16, {0, 0, 0}), AudioMixer::kSampleRate, part), nullptr);
+  }
+}
+
+TEST_F(AudioMixerTest, AVoiceWithoutSamplesKeepsTimeAndMixesSilence) {
+  // Started on the silent device from the clip's length only, then mixed by an output.
+  auto pcm = std::make_shared<AudioPcm>();
+  pcm->sampleRate = AudioMixer::kSampleRate;
+  pcm->lengthFrames = 4;
+  auto clip = std::make_shared<const AudioClip>("l", "Sounds/l", 4.0f / AudioMixer::kSampleRate);
+  clip->SetPcm(pcm);
+  int id = mixer().StartVoice(*clip, 1.0f, false);
+  ASSERT_NE(id, 0);
+  EXPECT_EQ(Mix(3), std::vector<float>(6, 0.0f));
+  EXPECT_TRUE(mixer().IsVoicePlaying(id));
+  Mix(1);
+  EXPECT_FALSE(mixer().IsVoicePlaying(id));
 }
 
 TEST_F(AudioMixerTest, VoiceMixesItsSamplesAtItsVolumeAndStopsAtTheEnd) {
