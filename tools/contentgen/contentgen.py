@@ -284,7 +284,7 @@ WEAPONS = [
          bullets=[(303, 0.0, 0.0)], robotRate=1.5,
          effect=(30.0, 10.0), dist=(20.0, 0.5), coin=180),
     dict(id=204, type=RANGED, slug="tesla", prefab="TeslaCoil", name="Arc Coil", quality=Q_EPIC,
-         desc=("Tesla coil Lv.{0}: locks an electric arc onto the target and shocks it again and again.",
+         desc=("Tesla coil Lv.{0}: an arc locks onto the target and shocks it over and over.",
                "特斯拉线圈 Lv.{0}：用电弧锁定目标并持续电击。", "特斯拉線圈 Lv.{0}：用電弧鎖定目標並持續電擊。"),
          mounts=["mount_top"], carCd=3.0, robotCd=2.5, duration=1.2, aimUp=0, angle=60,
          attackEft="Effect/Weapon/Muzzle_Tesla", hitEft="Effect/Weapon/Hit_Tesla", sound=1104,
@@ -320,7 +320,7 @@ WEAPONS = [
     # player who keeps a lane's offset from a car ahead can shoot it (the player's gun has the wider
     # cone) without being shot, while one who sits in its wake takes every burst.
     dict(id=208, type=RANGED, slug="mg", prefab="MachineGun", name="Scrap Gun", quality=Q_COMMON,
-         desc=("Scrap gun Lv.{0}: a rusty three-round burst that only hits what is right behind.",
+         desc=("Scrap gun Lv.{0}: a rusty three-round burst at whatever is right behind.",
                "废铁枪 Lv.{0}：生锈的三连发，只能打中正后方的目标。", "廢鐵槍 Lv.{0}：生鏽的三連發，只能打中正後方的目標。"),
          mounts=["mount_top"], carCd=2.0, robotCd=1.6, duration=0.4, aimUp=2, angle=24,
          attackEft="Effect/Weapon/Muzzle_MG", hitEft="Effect/Weapon/Hit_Bullet", sound=1101,

@@ -9,6 +9,7 @@
 #include "game/screens/meta/RedPointDataFilter.h"
 #include "game/ui/UIManagerExtension.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UIController.h"
 #include "platform/ui/UIList.h"
 
@@ -16,6 +17,25 @@ namespace game::metatest {
 namespace {
 
 class MainWindowTest : public MetaTest {};
+
+// Items that lists build from their pools carry their own language texts, not the item's defaults.
+TEST_F(MainWindowTest, ListItemsShowTheirOwnLanguageTexts) {
+  ASSERT_NE(OpenHome(), nullptr);
+  Click("MainWindow/shopBtn");
+  ui().OpenWindow("WatchAdRewardWindow", UILayer::HUD1, false);
+  ui().OpenWindowWithMsg("CarComponentWindow", UILayer::HUD1, 1,
+                         std::any(GameDataManager::Instance().CarContainer.GetBean(kOwnedCar)));
+  ui().OpenWindow("SettingWindow", UILayer::HUD1, true);
+  for (const auto& [path, text] : std::vector<std::pair<std::string, std::string>>{
+           {"MainWindow/ShopPage/dayFreeList/@0/adBtn", "Free"},
+           {"WatchAdRewardWindow/itemList/@0/getBtn", "Claim"},
+           {"CarComponentWindow/itemList/@0/upgradeBtn", "Upgrade"},
+           {"SettingWindow/controlList/@0/changeBtn", "Change"}}) {
+    auto* button = dynamic_cast<engine::ui::UIButton*>(Find(path));
+    ASSERT_NE(button, nullptr) << path;
+    EXPECT_EQ(button->title(), text) << path;
+  }
+}
 
 TEST_F(MainWindowTest, OpensOnTheBattlePageAndFollowsTheBalances) {
   Archive::AddCoin(120);

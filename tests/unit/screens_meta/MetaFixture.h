@@ -235,6 +235,7 @@ class MetaTest : public testsession::SessionTest {
     };
     text(208, "Open Chest");
     text(302, "Version {0}");
+    text(305, "Change");
     text(308, "Music volume");
     text(309, "Sound volume");
     text(209, "Video: -{0}h");
@@ -244,11 +245,13 @@ class MetaTest : public testsession::SessionTest {
     for (int id = 603; id <= 607; ++id) text(id, "{0} + {1}");
     text(608, "Needs car Lv.{0}");
     text(609, "Fully improved");
+    text(618, "Upgrade");
     text(620, "MAX");
     text(626, "{0} (+{1})");
     text(627, "Power {0}/{1}");
     text(701, "Free today: {0}/{1}");
     text(704, "{0}d {1}h left");
+    text(1104, "Free");
     text(1200, "Not enough shards");
     text(1201, "Not enough coins");
     text(1202, "Not enough coins for this upgrade");
@@ -258,6 +261,7 @@ class MetaTest : public testsession::SessionTest {
     text(1602, "Day {0}");
     text(1702, "You were away for {0} minutes");
     text(1803, "Videos watched today: {0}/{1}");
+    text(1805, "Claim");
     text(10102, "Hornet");
     text(31102, "Hornet shards");
     text(20201, "Machine gun Lv.{0}");

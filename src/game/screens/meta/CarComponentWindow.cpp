@@ -77,6 +77,7 @@ void CarComponentWindow::refresh(bool reInit) {
       if (!item) break;
       item->SetData(std::to_string(weaponId));
       item->SetName(std::to_string(weaponId));
+      metaui::ApplyItemLanguage<Main_CarComUpgradeItemUis>(item);
     }
   }
   const int coins = Archive::GetCoin();

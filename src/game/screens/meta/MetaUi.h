@@ -9,10 +9,9 @@
 #include "game/data/RewardTables.h"
 #include "game/data/TableExtension.h"
 #include "game/ui/UIManager.h"
+#include "platform/ui/UIComponent.h"
 
 namespace engine::ui {
-class UIObject;
-class UIComponent;
 class UILoader;
 }  // namespace engine::ui
 
@@ -23,6 +22,14 @@ engine::ui::UIObject* Child(engine::ui::UIObject* parent, std::string_view name)
 template <class T>
 T* ChildAs(engine::ui::UIObject* parent, std::string_view name) {
   return dynamic_cast<T*>(Child(parent, name));
+}
+
+// A list item built from its list's pool gets none of its window's language texts: this applies the
+// item's own binding (`Uis`, generated for the list's item) in the current language.
+template <class Uis>
+void ApplyItemLanguage(engine::ui::UIObject* item) {
+  if (auto* component = dynamic_cast<engine::ui::UIComponent*>(item))
+    Uis(component).SetLanguage(UIManager::Singleton().curLanguage);
 }
 
 void SetText(engine::ui::UIObject* object, std::string_view text);

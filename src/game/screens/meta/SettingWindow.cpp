@@ -7,7 +7,6 @@
 #include "game/battle/InputManager.h"
 #include "game/res/ResHelper.h"
 #include "game/screens/meta/MetaUi.h"
-#include "game/ui/UIManager.h"
 #include "platform/input/Gamepad.h"
 #include "platform/input/InputBinding.h"
 #include "platform/input/KeyCode.h"
@@ -76,8 +75,7 @@ void SettingWindow::SetLanguage(const std::string& lang) {
   // The control rows are list items: the window's own texts do not reach them.
   if (uis.controlList)
     for (int i = 0; i < uis.controlList->numChildren(); ++i)
-      if (auto* row = dynamic_cast<engine::ui::UIComponent*>(uis.controlList->GetChildAt(i)))
-        Main_ControlRowUis(row).SetLanguage(lang);
+      metaui::ApplyItemLanguage<Main_ControlRowUis>(uis.controlList->GetChildAt(i));
   refresh();
 }
 
@@ -146,8 +144,7 @@ void SettingWindow::BuildControls() {
     const ControlAction action = control.action;
     metaui::SetChildText(row, "nameTxt", metaui::Text(kControlNameFirstText + static_cast<int>(action)));
     metaui::SetClick(metaui::Child(row, "changeBtn"), [this, action] { StartCapture(action); });
-    if (auto* component = dynamic_cast<engine::ui::UIComponent*>(row))
-      Main_ControlRowUis(component).SetLanguage(UIManager::Singleton().curLanguage);
+    metaui::ApplyItemLanguage<Main_ControlRowUis>(row);
   }
   RefreshControls();
 }

@@ -14,6 +14,8 @@
 #include "platform/core/Random.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIList.h"
+#include "ui/Main_LiBaoItemUis.h"
+#include "ui/Main_limitTimeItemUis.h"
 
 namespace game {
 
@@ -44,6 +46,7 @@ void ShopPage::OnInit() {
     for (const dayFreeBean& row : data.dayFreeContainer.getList()) {
       engine::ui::UIObject* item = list->AddItemFromPool();
       if (!item) break;
+      metaui::ApplyItemLanguage<Main_LiBaoItemUis>(item);
       item->SetData(std::to_string(row.id()));
       metaui::SetChildIcon(item, "bgLoader", row.bgIcon());
       metaui::SetChildIcon(item, "iconLoader", row.Icon());
@@ -65,6 +68,7 @@ void ShopPage::OnInit() {
     for (const limitTimeRewardBean& row : data.limitTimeRewardContainer.getList()) {
       engine::ui::UIObject* item = list->AddItemFromPool();
       if (!item) break;
+      metaui::ApplyItemLanguage<Main_limitTimeItemUis>(item);
       item->SetData(std::to_string(row.id()));
       metaui::SetChildIcon(item, "bgLoader", row.bgIcon());
       metaui::SetChildIcon(item, "iconLoader", row.icon());

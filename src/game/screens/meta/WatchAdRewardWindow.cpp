@@ -11,6 +11,7 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/UIManagerExtension.h"
 #include "platform/ui/UIList.h"
+#include "ui/Main_WatchAdRewardItemUis.h"
 
 namespace game {
 
@@ -35,6 +36,7 @@ void WatchAdRewardWindow::OnBound() {
     if (!row) break;
     engine::ui::UIObject* item = list->AddItemFromPool();
     if (!item) break;
+    metaui::ApplyItemLanguage<Main_WatchAdRewardItemUis>(item);
     metaui::SetChildText(item, "descTxt", metaui::Format(1803, watched, row->adCount()));
     const bool taken = Archive::IsWatchAdRewardGet(slot);
     if (auto* rewards = dynamic_cast<engine::ui::UIList*>(metaui::Child(item, "itemList"))) {
