@@ -1033,7 +1033,9 @@ def others():
     O = "Entities/Other"
     prefab(f"{O}/HpBar", node("HpBar", layer="Ignore Raycast", components=[comp("CarPropsHpBar", bar="bar")],
         _comment="Floating hit-point bar: \"bar\" is scaled along x from its left end; its first child carries the fill.",
-        children=[node("Back", [0, 0, 0.01], mesh_=box([1.6, 0.2, 0.02], "#202020C0")),
+        # CarPropsHpBar turns the bar's +z towards the cameras behind the cars: the back plate sits
+        # on its -z side, behind the fill.
+        children=[node("Back", [0, 0, -0.03], mesh_=box([1.6, 0.2, 0.02], "#202020C0")),
                   node("bar", [-0.78, 0, 0], children=[
                       node("Fill", [0.78, 0, 0], mesh_=box([1.56, 0.16, 0.03], "#E03030"))])]))
     prefab(f"{O}/RankBar", node("RankBar", layer="Ignore Raycast", _comment="Running-order number over a car.",

@@ -374,6 +374,17 @@ TEST_F(CarContentTest, CarPropsCarryTheirNodes) {
   // own +z, so the number must point its +z the way those cameras look (world +z), or it is mirrored.
   rank->transform()->SetRotation(engine::Quaternion::LookRotation(engine::Vector3::back));
   EXPECT_GT(rank->GetComponent<game::CarRankBar>()->textObj->transform()->forward().z, 0.99f);
+  // Turned the same way, the hit-point bar's fill is nearer those cameras than its dark back plate,
+  // or the plate covers it.
+  {
+    GameObject* hp = engine::Resources::Instantiate("Entities/Other/HpBar");
+    hp->transform()->SetRotation(engine::Quaternion::LookRotation(engine::Vector3::back));
+    const engine::Transform* back = hp->transform()->Find("Back");
+    const engine::Transform* fill = hp->transform()->Find("bar/Fill");
+    ASSERT_TRUE(back && fill);
+    EXPECT_LT(fill->position().z + 0.015f, back->position().z - 0.01f) << "fill in front of the plate";
+    engine::DestroyImmediate(hp);
+  }
   // The number sits in the middle of its round badge, however wide it is.
   EXPECT_EQ(rank->GetComponent<game::CarRankBar>()->textObj->anchor, engine::TextAnchor::MiddleCenter);
 
