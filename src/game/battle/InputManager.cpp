@@ -6,6 +6,7 @@
 #include "game/core/CoroutineManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/input/DragRecognizer.h"
 #include "platform/input/InputComponents.h"
 #include "platform/input/InputSystem.h"
@@ -113,7 +114,7 @@ void InputManager::HandleInput(float deltaTime) {
   PollButtons(deltaTime);
   PollZoom(deltaTime);
   PollKeys();
-  PollControls(deltaTime);
+  PollControls();
 }
 
 void InputManager::PollButtons(float deltaTime) {
@@ -191,7 +192,7 @@ float InputManager::SteerValue() const {
   return ActionValue(ControlAction::SteerRight) - ActionValue(ControlAction::SteerLeft);
 }
 
-void InputManager::PollControls(float deltaTime) {
+void InputManager::PollControls() {
   if (!onActionDown.empty()) {
     for (const ControlBindings::Control& control : ControlBindings::Controls()) {
       if (!IsActionDown(control.action)) continue;
@@ -200,7 +201,9 @@ void InputManager::PollControls(float deltaTime) {
       actionTaken_ = false;
     }
   }
-  if (!onSteer.empty()) onSteer.Invoke(SteerValue(), deltaTime);
+  // Steering is the player's hand, as a finger's sweep is: it runs on real time, so that keys and
+  // sticks steer as far in the slow motion after a kill as a drag does.
+  if (!onSteer.empty()) onSteer.Invoke(SteerValue(), engine::Time::unscaledDeltaTime());
 }
 
 void InputManager::OnDragGesture(const DragGesture& gesture) {

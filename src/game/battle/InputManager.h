@@ -205,7 +205,7 @@ class InputManager : public SingletonBase<InputManager> {
   void PollButtons(float deltaTime);
   void PollZoom(float deltaTime);
   void PollKeys();
-  void PollControls(float deltaTime);
+  void PollControls();
   void CancelPinchRelease();
   void ConnectRecognizers();
   void TrackUITouch(const engine::PointerEvent& event);

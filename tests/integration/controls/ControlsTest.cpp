@@ -148,6 +148,18 @@ TEST_F(ControlsTest, TheKeyboardStartsSteersPausesAndContinuesTheRace) {
     Frames(5);
     EXPECT_NEAR(TargetX() - before, c.direction * Sweep(12), 0.05f);
   }
+  // In the slow motion after a kill a finger's sweep moves the target as far as ever; so does a key.
+  {
+    scene->CameraSlowShow(0.15f, 0.3f, 2.0f);
+    const float before = TargetX();
+    Key(SDLK_RIGHT, true);
+    Frames(12);
+    Key(SDLK_RIGHT, false);
+    Frames(1);
+    EXPECT_NEAR(engine::Time::timeScale(), 0.15f, 1e-4f);
+    EXPECT_NEAR(TargetX() - before, Sweep(12), 0.05f);
+    Seconds(2.5f);
+  }
 
   // Escape on the race pauses it; Enter presses the pause window's primary button (continue).
   Press(SDLK_ESCAPE);
