@@ -1,6 +1,7 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/Log.h"
 #include "platform/core/detail/World.h"
@@ -11,6 +12,15 @@ using detail::World;
 
 namespace {
 float SafeDiv(float a, float b) { return b != 0.0f ? a / b : 0.0f; }
+
+// Stores `value`; true when that changed a bit of it. Setting a pose to what it is (a sleeping
+// body written back, a model placed where it stands) leaves the world poses below it valid.
+template <typename T>
+bool Store(T& slot, const T& value) {
+  if (std::memcmp(&slot, &value, sizeof(T)) == 0) return false;
+  slot = value;
+  return true;
+}
 }  // namespace
 
 void Transform::MarkDirty() {
@@ -186,21 +196,17 @@ bool Transform::IsChildOf(const Transform* p) const {
 // --- local pose ---
 
 void Transform::SetLocalPosition(const Vector3& p) {
-  localPosition_ = p;
-  MarkDirty();
+  if (Store(localPosition_, p)) MarkDirty();
 }
 void Transform::SetLocalRotation(const Quaternion& q) {
-  localRotation_ = q.normalized();
-  MarkDirty();
+  if (Store(localRotation_, q.normalized())) MarkDirty();
 }
 void Transform::SetLocalScale(const Vector3& s) {
-  localScale_ = s;
-  MarkDirty();
+  if (Store(localScale_, s)) MarkDirty();
 }
 void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q) {
-  localPosition_ = p;
-  localRotation_ = q.normalized();
-  MarkDirty();
+  const bool moved = Store(localPosition_, p);
+  if (Store(localRotation_, q.normalized()) || moved) MarkDirty();
 }
 
 // --- world pose ---
@@ -210,16 +216,15 @@ Vector3 Transform::position() const {
   return localToWorld_.GetPosition();
 }
 void Transform::SetPosition(const Vector3& p) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-  MarkDirty();
+  if (Store(localPosition_, parent_ ? parent_->InverseTransformPoint(p) : p)) MarkDirty();
 }
 Quaternion Transform::rotation() const {
   UpdateWorld();
   return worldRotation_;
 }
 void Transform::SetRotation(const Quaternion& q) {
-  localRotation_ = (parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q).normalized();
-  MarkDirty();
+  if (Store(localRotation_, (parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q).normalized()))
+    MarkDirty();
 }
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
   SetPosition(p);
