@@ -1031,7 +1031,7 @@ def bullets():
 
 def others():
     O = "Entities/Other"
-    prefab(f"{O}/HpBar", node("HpBar", layer="Ignore Raycast", components=[comp("CarPropsHpBar", bar="bar")],
+    prefab(f"{O}/HpBar", node("HpBar", layer="Ignore Raycast", components=[comp("CarPropsHpBar", bar="bar", plate="Back")],
         _comment="Floating hit-point bar: \"bar\" is scaled along x from its left end; its first child carries the fill.",
         # CarPropsHpBar turns the bar's +z towards the cameras behind the cars: the back plate sits
         # on its -z side, behind the fill.

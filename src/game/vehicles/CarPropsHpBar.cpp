@@ -19,7 +19,7 @@ void CarPropsHpBar::Start() {
     engine::Log::Errorf("CarPropsHpBar: \"{}\" has no bar node", gameObject()->name());
     return;
   }
-  bar->gameObject()->SetActive(false);
+  SetShown(false);
   if (engine::Camera* camera = engine::Camera::main()) mainCameraTrans = camera->transform();
   if (bar->childCount() > 0)
     if (auto* renderer = bar->GetChild(0)->gameObject()->GetComponent<engine::MeshRenderer>())
@@ -34,12 +34,19 @@ void CarPropsHpBar::OnGetHurt(int v) {
   scale.x = targetScale;
   node->SetLocalScale(scale);
   engine::Tweens::Kill(node);
-  node->gameObject()->SetActive(true);
-  engine::Tweens::DelayedCall(node, kShowTime, [node] { node->gameObject()->SetActive(false); });
+  SetShown(true);
+  engine::Tweens::DelayedCall(node, kShowTime, [self = engine::Handle<CarPropsHpBar>(this)] {
+    if (CarPropsHpBar* me = self.Get()) me->SetShown(false);
+  });
   // A killing blow leaves the hit points below zero; a negative width would mirror the bar.
   targetScale =
       std::clamp(static_cast<float>(car->hp()) / static_cast<float>(std::max(1, car->maxHP())), 0.0f, 1.0f);
   engine::Tweens::ScaleX(node, targetScale, kFillTime);
+}
+
+void CarPropsHpBar::SetShown(bool shown) {
+  if (engine::Transform* node = bar.Get()) node->gameObject()->SetActive(shown);
+  if (engine::Transform* back = plate.Get()) back->gameObject()->SetActive(shown);
 }
 
 void CarPropsHpBar::LateUpdate() {

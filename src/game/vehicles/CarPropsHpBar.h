@@ -15,12 +15,18 @@ class CarPropsHpBar : public CarProps {
   static constexpr float kRobotHeight = 3.5f;
 
   engine::Handle<engine::Transform> bar;  // its first child carries the bar's mesh renderer
+  // Optional back plate (the full length the fill shrinks along); shown and hidden with the bar, so
+  // that a car not yet hit carries no empty bar.
+  engine::Handle<engine::Transform> plate;
   engine::Handle<engine::Transform> mainCameraTrans;
   float targetScale = 1;  // fill fraction
 
   void Start() override;
   void OnGetHurt(int v) override;
   void LateUpdate() override;
+
+ private:
+  void SetShown(bool shown);
 };
 
 }  // namespace game

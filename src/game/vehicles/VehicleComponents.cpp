@@ -74,8 +74,9 @@ void RegisterCarPropsComponents() {
   RegisterOnce<FollowCarMove>("FollowCarMove");
   DeclareCarFields("CarShow");
   if (!engine::ComponentFields::Find("CarPropsHpBar", "bar"))
-    engine::ComponentFields::Declare("CarPropsHpBar", {PropsRef("bar", &CarPropsHpBar::bar),
-                                                       Field("targetScale", &CarPropsHpBar::targetScale)});
+    engine::ComponentFields::Declare(
+        "CarPropsHpBar", {PropsRef("bar", &CarPropsHpBar::bar), PropsRef("plate", &CarPropsHpBar::plate),
+                          Field("targetScale", &CarPropsHpBar::targetScale)});
   if (!engine::ComponentFields::Find("CarRankBar", "textObj"))
     engine::ComponentFields::Declare("CarRankBar", {PropsRef("textObj", &CarRankBar::textObj),
                                                     Field("targetScale", &CarRankBar::targetScale)});

@@ -403,6 +403,8 @@ TEST_F(CarContentTest, CarPropsCarryTheirNodes) {
   car->Play();
   Seconds(0.1f);
   EXPECT_FALSE(hpBar->bar->gameObject()->activeSelf());
+  ASSERT_TRUE(hpBar->plate);
+  EXPECT_FALSE(hpBar->plate->gameObject()->activeSelf());
   car->SubHP(car->maxHP() / 2);
   Seconds(0.5f);
   EXPECT_TRUE(hpBar->bar->gameObject()->activeSelf());

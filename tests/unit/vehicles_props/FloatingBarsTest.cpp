@@ -82,6 +82,20 @@ TEST_F(FloatingBarsTest, HitsWithinThreeSecondsKeepTheBarUpUntilThreeSecondsAfte
   EXPECT_FALSE(Shown(hpBar));
 }
 
+TEST_F(FloatingBarsTest, TheBackPlateShowsAndHidesWithTheBar) {
+  auto* car = StandingCar(rows, {0, 1, 0});
+  auto* hpBar = AddHpBar(car);
+  engine::GameObject* plate = engine::GameObject::Create("Back", hpBar->transform());
+  hpBar->plate = plate->transform();
+  Run(1);
+  EXPECT_FALSE(plate->activeSelf()) << "no empty bar over a car not yet hit";
+  car->SubHP(10);
+  EXPECT_TRUE(plate->activeSelf());
+  RunSeconds(3.1f);
+  EXPECT_FALSE(Shown(hpBar));
+  EXPECT_FALSE(plate->activeSelf());
+}
+
 TEST_F(FloatingBarsTest, KillingBlowEmptiesTheBarWithoutMirroringIt) {
   auto* car = StandingCar(rows, {0, 1, 0});
   auto* hpBar = AddHpBar(car);
