@@ -978,15 +978,15 @@ def weapons():
         children=[node("Plate", [0, 0, 0.05], mesh_=box([0.9, 0.9, 0.1], "#6E747C")),
                   node("Rim", [0, 0, 0.1], mesh_=box([0.7, 0.7, 0.04], "#4A4F57"))]))
     prefab(f"{W}/ShieldGenerator_Car", node("ShieldGenerator_Car", _comment="Shield emitter with its faint bubble.",
-        components=[particles(1.0, True, 0.8, 0.6, 0.12, "#7FE0FF", 12, 16, world=False)],
+        components=[particles(1.0, True, 0.8, 0.6, 0.12, "#7FE0FF", 12, 16, world=False, look=GLOW)],
         children=[node("Emitter", [0, 0.15, 0], mesh_=mesh("cylinder", "#3A4A5A", radius=0.18, height=0.3)),
                   node("Dish", [0, 0.35, 0], mesh_=mesh("sphere", "#7FE0FF", radius=0.14, segments=10)),
-                  node("Bubble", [0, -0.3, 0.2], mesh_=mesh("sphere", "#7FE0FF22", radius=2.6, segments=20))]))
+                  node("Bubble", [0, -0.3, 0.2], mesh_=glow_mesh("sphere", "#7FE0FF22", radius=2.6, segments=20))]))
     prefab(f"{W}/ShieldGenerator_Robot", node("ShieldGenerator_Robot", _comment="Energy buckler on the robot's arm.",
         children=[node("Buckler", [0, 0, 0.1], rot=[90, 0, 0],
                        mesh_=mesh("cylinder", "#3A4A5A", radius=0.45, height=0.08, segments=16)),
                   node("Field", [0, 0, 0.2], rot=[90, 0, 0],
-                       mesh_=mesh("cylinder", "#7FE0FF60", radius=0.7, height=0.02, segments=20))]))
+                       mesh_=glow_mesh("cylinder", "#7FE0FF60", radius=0.7, height=0.02, segments=20))]))
 
 
 # --------------------------------------------------------------------------------------------------
