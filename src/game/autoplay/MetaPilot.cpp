@@ -243,14 +243,16 @@ bool MetaPilot::Garage() {
     if (id != shown.id() && RedPointDataFilter::IsCarCanMerge(id) && Tap(ItemPath(kGarage + "carList", i)))
       return true;
   }
-  // Now and then a video toward a car that videos unlock.
+  // Now and then a video toward a car that videos unlock; every visit once no owned car can grow
+  // past the strongest (the coins have nothing left to buy).
   if (!videoUnlockDone_) {
+    const bool needsCar = CarToBuild() == nullptr;
     for (const char* way : {"way1AdBtn", "way2AdBtn"})
       if (!owned && IsShown(kGarage + way)) {
         videoUnlockDone_ = true;
-        if (Chance(0.35f) && Tap(kGarage + way)) return true;
+        if ((needsCar || Chance(0.35f)) && Tap(kGarage + way)) return true;
       }
-    if (!videoUnlockDone_ && Chance(0.2f)) {
+    if (!videoUnlockDone_ && (needsCar || Chance(0.2f))) {
       videoUnlockDone_ = true;
       for (int i = 0; cars && i < cars->numChildren(); ++i) {
         const int id = std::atoi(cars->GetChildAt(i)->data().c_str());

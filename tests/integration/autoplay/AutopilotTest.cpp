@@ -1,6 +1,7 @@
 // The autopilot in a whole game, through the platform's touch input: it waits out an interstitial
 // shown between two levels and then starts the next race, spends its coins on the car with room to
-// grow while it races the strongest, and it gives up on a run that is stuck.
+// grow while it races the strongest, watches toward a new car when coins buy nothing more, and it
+// gives up on a run that is stuck.
 #include <gtest/gtest.h>
 
 #include "../../unit/battle_scene/BattleSession.h"
@@ -71,6 +72,27 @@ TEST_F(AutopilotTest, ANewCarIsBuiltUpWhileTheStrongerCarRaces) {
   EXPECT_EQ(game::Archive::GetCurSelectCarId(), 101);
   ASSERT_NE(host(), nullptr);
   EXPECT_EQ(host()->id(), 101) << "the weaker car races";
+}
+
+// Its only car has no levels left, so coins buy nothing: the visit goes for a video toward a car that
+// videos unlock.
+TEST_F(AutopilotTest, WithNothingLeftToBuyWithCoinsAVisitWatchesTowardANewCar) {
+  ASSERT_TRUE(StartGame());
+  const game::CarBean* starter = game::GameDataManager::Instance().CarContainer.GetBean(101);
+  ASSERT_NE(starter, nullptr);
+  for (size_t level = 1; level < starter->attribute().size(); ++level) game::Archive::AddCarLevel(101);
+  for (int i = 0; i < 3; ++i) game::Archive::AddPassLevelCount();
+  auto unlockVideos = [] {
+    int n = 0;
+    for (const game::CarBean& car : game::GameDataManager::Instance().CarContainer.getList())
+      n += game::Archive::GetCarUnlockAdCount(car.id());
+    return n;
+  };
+  ASSERT_EQ(unlockVideos(), 0);
+
+  ASSERT_TRUE(Play(240, [&] { return !scene->pause; })) << "no race started; top window " << Top();
+  EXPECT_GT(unlockVideos(), 0);
+  EXPECT_EQ(game::Archive::GetCurSelectCarId(), 101);
 }
 
 TEST_F(AutopilotTest, ARunWithoutALevelIsReportedStuck) {
