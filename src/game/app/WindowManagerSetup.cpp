@@ -39,7 +39,11 @@ void InitWindowManager() {
   const InputManager::ActionDownCallback control(&OnWindowControl);
   input.UnRegisterActionDownHandle(control);
   input.RegisterActionDownHandle(control);
-  input.SetTouchUIProbe([] { return engine::ui::UIStage::Instance().IsTouchUI(); });
+  // A press the UI took in this frame stays the UI's, though its click may have changed the screen.
+  input.SetTouchUIProbe([] {
+    engine::ui::UIStage& stage = engine::ui::UIStage::Instance();
+    return stage.IsTouchUI() || stage.PressedOnUIThisFrame();
+  });
   ConnectButtonSound();
 }
 

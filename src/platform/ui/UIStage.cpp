@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/Time.h"
+
 namespace engine::ui {
 namespace {
 
@@ -85,6 +87,7 @@ UIObject* UIStage::HitTest(Vector2 uiPoint) {
 
 bool UIStage::IsTouchUI(Vector2 screenPoint) { return HitTest(ScreenToUI(screenPoint)) != nullptr; }
 bool UIStage::IsTouchUI() { return IsTouchUI(pointer_); }
+bool UIStage::PressedOnUIThisFrame() const { return uiPressFrame_ == Time::frameCount(); }
 
 UIObject* UIStage::touchTarget(int touchId) const {
   auto it = captured_.find(touchId);
@@ -123,6 +126,7 @@ void UIStage::TouchBeginUI(Vector2 p, int id) {
       target = HitTest(p);
     }
   }
+  if (target) uiPressFrame_ = Time::frameCount();
   if (!target) target = root_.get();
   captured_[id] = target;
   UIObject* focusable = target;

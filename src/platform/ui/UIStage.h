@@ -54,6 +54,10 @@ class UIStage {
   bool IsTouchUI(Vector2 screenPoint);
   // At the last touch / pointer position.
   bool IsTouchUI();
+  // Whether a touch pressed in this frame landed on a UI object. Code that reads the frame's presses
+  // after the UI has handled them asks this too: a quick click may already have been released and
+  // have changed what lies under the pointer.
+  bool PressedOnUIThisFrame() const;
   void SetPointerPosition(Vector2 screenPoint) { pointer_ = screenPoint; }
   // The object that has the touch captured; null when none.
   UIObject* touchTarget(int touchId = 0) const;
@@ -85,6 +89,7 @@ class UIStage {
   Vector2 screen_{540, 960}, pointer_{-1, -1}, design_, origin_;
   float scale_ = 1;
   std::map<int, UIRef<UIObject>> captured_;
+  int uiPressFrame_ = -1;  // frame of the latest press that landed on a UI object
   UIRef<UIObject> focus_, popup_;
   bool rtl_ = false, bringToFront_ = true;
 };

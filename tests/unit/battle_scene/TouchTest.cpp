@@ -6,7 +6,9 @@
 #include "BattleSession.h"
 #include "game/archive/Archive.h"
 #include "game/battle/InputTypes.h"
+#include "game/screens/battle/PauseWindow.h"
 #include "game/ui/BaseWindow.h"
+#include "platform/input/InputState.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIComponent.h"
 
@@ -53,6 +55,30 @@ TEST_F(TouchTest, AFingerOnAHudButtonNeitherStartsTheRaceNorResetsTheSteering) {
   stage.SetPointerPosition(centre);
   scene->OnScreenTouchBegin(0, onButton);
   EXPECT_FLOAT_EQ(host()->targetX(), 3);
+}
+
+// A quick click whose press and release reach the same frame: the pause window's "Home" takes it and
+// puts the home screen up within that frame, and the press must not then count as the first touch
+// of the race on the new screen.
+TEST_F(TouchTest, AClickTakenByAButtonDoesNotStartTheRaceOnTheScreenItOpens) {
+  ASSERT_TRUE(StartGame());
+  Touch();
+  ASSERT_FALSE(scene->pause);
+  auto* pause = dynamic_cast<game::PauseWindow*>(
+      ui().OpenWindowWithMsg("PauseWindow", game::UILayer::HUD1, 2, std::any()));
+  ASSERT_TRUE(pause && pause->uis.backToMainBtn);
+  Seconds(1);
+  auto& stage = engine::ui::UIStage::Instance();
+  const UIObject* home = pause->uis.backToMainBtn;
+  const engine::Vector2 at = stage.UIToScreen(home->LocalToGlobal({home->width() / 2, home->height() / 2}));
+  const int starts = EventCount("gt_start_play");
+  engine::InputState::Instance().MouseButton(0, true, at);
+  engine::InputState::Instance().MouseButton(0, false, at);
+  Frames(3);
+  EXPECT_EQ(EventCount("gt_end_play"), 1) << "Home was pressed";
+  EXPECT_EQ(Top(), "MainWindow");
+  EXPECT_TRUE(scene->pause) << "the race waits for a touch of its own";
+  EXPECT_EQ(EventCount("gt_start_play"), starts);
 }
 
 TEST_F(TouchTest, OnlyTheFirstFingerStartsSteersAndIdles) {
