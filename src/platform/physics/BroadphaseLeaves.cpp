@@ -18,6 +18,8 @@ struct Collect : btDbvt::ICollide {
 
 // A margin between a query's box and its region's edge, far above the rounding of the walks' tests.
 constexpr btScalar kInside = 0.5f;
+// How far outside a segment's box a leaf must lie to be left out without the walk's test.
+constexpr btScalar kOutside = 0.05f;
 
 bool Holds(const btVector3& lo, const btVector3& hi, const btVector3& qlo, const btVector3& qhi) {
   for (int i = 0; i < 3; ++i)
@@ -58,9 +60,21 @@ void AimRay(btBroadphaseRayCallback& cb, const btVector3& from, const btVector3&
   cb.m_lambda_max = dir.dot(to - from);
 }
 
-void WalkRay(const std::vector<Leaf>& leaves, const btVector3& from, btBroadphaseRayCallback& cb,
-             const btVector3& aabbMin, const btVector3& aabbMax) {
+void WalkRay(const std::vector<Leaf>& leaves, const btVector3& from, const btVector3& to,
+             btBroadphaseRayCallback& cb, const btVector3& aabbMin, const btVector3& aabbMax) {
+  // A leaf the segment's box (with the cast's box) misses by more than kOutside cannot pass the
+  // walk's test, whose rounding is far smaller: it is left out before the test. A NaN leaves nothing out.
+  btVector3 lo = from, hi = from;
+  lo.setMin(to);
+  hi.setMax(to);
+  lo += aabbMin - btVector3(kOutside, kOutside, kOutside);
+  hi += aabbMax + btVector3(kOutside, kOutside, kOutside);
   for (const Leaf& leaf : leaves) {
+    const btVector3& mins = leaf.volume.Mins();
+    const btVector3& maxs = leaf.volume.Maxs();
+    if (mins.x() > hi.x() || maxs.x() < lo.x() || mins.y() > hi.y() || maxs.y() < lo.y() ||
+        mins.z() > hi.z() || maxs.z() < lo.z())
+      continue;
     // The same test on the same numbers as the tree walk's for the leaf's node.
     const btVector3 bounds[2] = {leaf.volume.Mins() - aabbMax, leaf.volume.Maxs() - aabbMin};
     btScalar tmin = 1;
@@ -129,7 +143,7 @@ void SweepLeaves(const std::vector<Leaf>& leaves, const btConvexShape& shape, co
                  const btTransform& to, const btVector3& castMin, const btVector3& castMax,
                  btCollisionWorld::ConvexResultCallback& cb, btScalar allowedPenetration) {
   SweepWalk walk(shape, from, to, cb, allowedPenetration);
-  WalkRay(leaves, from.getOrigin(), walk, castMin, castMax);
+  WalkRay(leaves, from.getOrigin(), to.getOrigin(), walk, castMin, castMax);
 }
 
 }  // namespace engine::physics_detail

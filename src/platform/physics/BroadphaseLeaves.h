@@ -63,9 +63,9 @@ void AimRay(btBroadphaseRayCallback& cb, const btVector3& from, const btVector3&
 
 // What btDbvtBroadphase::rayTest would hand `cb` for the segment from..to with the cast's box
 // [aabbMin, aabbMax] around it (zero for a ray), walked over `leaves` instead: every leaf the walk's
-// test passes, in the walk's order, to cb.process.
-void WalkRay(const std::vector<Leaf>& leaves, const btVector3& from, btBroadphaseRayCallback& cb,
-             const btVector3& aabbMin, const btVector3& aabbMax);
+// test passes, in the walk's order, to cb.process. `cb` is aimed at from..to (AimRay).
+void WalkRay(const std::vector<Leaf>& leaves, const btVector3& from, const btVector3& to,
+             btBroadphaseRayCallback& cb, const btVector3& aabbMin, const btVector3& aabbMax);
 
 // The bounds btCollisionWorld::convexSweepTest walks the broadphase with: the cast shape's box around
 // its origin (castMin, castMax), and the region [lo, hi] that box covers along the segment.

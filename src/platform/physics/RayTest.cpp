@@ -253,7 +253,7 @@ void RayTest(PhysicsWorld& world, const btVector3& from, const btVector3& to,
   hi.setMax(to);
   const btVector3 none(0, 0, 0);  // a ray: the walk widens the nodes by nothing
   if (const std::vector<Leaf>* leaves = world.LeavesAround(lo, hi))
-    WalkRay(*leaves, from, walk, none, none);
+    WalkRay(*leaves, from, to, walk, none, none);
   else
     world.bulletWorld()->getBroadphase()->rayTest(from, to, walk, none, none);
 }

@@ -104,7 +104,7 @@ TEST(BroadphaseLeavesTest, ListedWalksOfferBulletsLeavesInBulletsOrder) {
       ASSERT_NE(leaves, nullptr);
       RayOrder bullet(from, to), listed(from, to);
       broadphase.rayTest(from, to, bullet);
-      WalkRay(*leaves, from, listed, btVector3(0, 0, 0), btVector3(0, 0, 0));
+      WalkRay(*leaves, from, to, listed, btVector3(0, 0, 0), btVector3(0, 0, 0));
       EXPECT_EQ(listed.seen, bullet.seen);
       offered += static_cast<int>(bullet.seen.size());
     } else {
@@ -128,6 +128,60 @@ TEST(BroadphaseLeavesTest, ListedWalksOfferBulletsLeavesInBulletsOrder) {
   const btVector3 far(0, 0, 0);
   EXPECT_EQ(lists.Around(broadphase, 1, far, far + btVector3(0, 0, 500)), nullptr) << "too long to list";
   for (auto& o : objects) world.removeCollisionObject(o.get());
+}
+
+// Rays that only graze a leaf (ending on its face, running along it, starting on it, axis-aligned
+// with zero direction components) are offered exactly when Bullet's walk offers them.
+TEST(BroadphaseLeavesTest, GrazingRaysAreOfferedAsBulletOffersThem) {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher(&config);
+  btDbvtBroadphase broadphase;
+  btCollisionWorld world(&dispatcher, &broadphase, &config);
+  btBoxShape shape(btVector3(1, 1, 1));
+  btCollisionObject box;
+  box.setCollisionShape(&shape);
+  box.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, 0, 100)));
+  world.addCollisionObject(&box);
+  // The leaf's own volume, as the walks test it.
+  const btDbvtVolume& volume = static_cast<btDbvtProxy*>(box.getBroadphaseHandle())->leaf->volume;
+  const btVector3 mins = volume.Mins(), maxs = volume.Maxs();
+  const float eps = 1e-4f;
+  int offered = 0;
+  struct Case {
+    const char* name;
+    btVector3 from, to;
+  };
+  // Bullet's test is strict: a ray that only touches a face is not offered, one just inside is.
+  const Case cases[] = {
+      {"ends on the face", {-5, 0, 100}, {mins.x(), 0, 100}},
+      {"ends just past the face", {-5, 0, 100}, {mins.x() + eps, 0, 100}},
+      {"stops a margin short", {-5, 0, 100}, {mins.x() - 0.1f, 0, 100}},
+      {"starts on the far face, going away", {maxs.x(), 0, 100}, {5, 0, 100}},
+      {"starts just inside the far face", {maxs.x() - eps, 0, 100}, {5, 0, 100}},
+      {"along the top face", {-5, maxs.y(), 100}, {5, maxs.y(), 100}},
+      {"along, just below the top", {-5, maxs.y() - eps, 100}, {5, maxs.y() - eps, 100}},
+      {"down onto the edge", {maxs.x(), 5, maxs.z()}, {maxs.x(), 0, maxs.z()}},
+      {"down, just inside the corner",
+       {maxs.x() - eps, 5, maxs.z() - eps},
+       {maxs.x() - eps, 0, maxs.z() - eps}},
+      {"down, a margin beside", {maxs.x() + 0.1f, 5, 100}, {maxs.x() + 0.1f, 0, 100}},
+  };
+  LeafLists lists;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    btVector3 lo = c.from, hi = c.from;
+    lo.setMin(c.to);
+    hi.setMax(c.to);
+    const std::vector<Leaf>* leaves = lists.Around(broadphase, 1, lo, hi);
+    ASSERT_NE(leaves, nullptr);
+    RayOrder bullet(c.from, c.to), listed(c.from, c.to);
+    broadphase.rayTest(c.from, c.to, bullet);
+    WalkRay(*leaves, c.from, c.to, listed, btVector3(0, 0, 0), btVector3(0, 0, 0));
+    EXPECT_EQ(listed.seen, bullet.seen);
+    offered += static_cast<int>(bullet.seen.size());
+  }
+  EXPECT_GE(offered, 4) << "the grazing rays meet the leaf";
+  world.removeCollisionObject(&box);
 }
 
 class LeafListsSceneTest : public PhysicsSceneTest {
