@@ -170,6 +170,28 @@ TEST_F(CarContentTest, EveryCarTakesTheRampBoostsFliesAndLandsUpright) {
   });
 }
 
+// A car knocked off its line may meet a ramp off centre, slowly, with one of the ramp's side walls
+// under its body: it must ride over it, not stand pinned against the wall's front end (a computer
+// car stood there for good, and the player's car behind it with it).
+TEST_F(CarContentTest, EveryCarGetsOverARampItMeetsOffCentreFromRest) {
+  Road();
+  GameObject* ramp = engine::Resources::Instantiate("Entities/MapProps/Accelerator/Ramp");
+  ASSERT_TRUE(ramp);
+  ramp->transform()->SetPosition({0, 0, 80});  // 6 long: its front at z 77
+  for (const game::CarBean& cfg : game::GameDataManager::Instance().CarContainer.getList()) {
+    SCOPED_TRACE(cfg.prefabPath());
+    for (float x : {-1.9f, 1.9f}) {
+      game::Car* car = Build(cfg, {x, 0, 72});
+      ASSERT_TRUE(car);
+      car->Play();
+      car->SetTargetX(x);
+      for (int i = 0; i < static_cast<int>(6 / kStep); ++i) engine::Engine::RunFrame(kStep);
+      EXPECT_GT(car->transform()->position().z, 95) << "at x " << x;
+      engine::DestroyImmediate(car->gameObject());
+    }
+  }
+}
+
 TEST_F(CarContentTest, EveryRobotTransformsAndRollsOn) {
   Road();
   ForEveryPlayingCar([&](game::Car& car) {
