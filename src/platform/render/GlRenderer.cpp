@@ -392,14 +392,20 @@ void GlRenderer::BeginFrame(int drawableWidth, int drawableHeight) {
   CollectUnusedTargets();
   atlas_.BeginFrame();
   PrepareSceneTarget();
-  glDisable(GL_SCISSOR_TEST);
-  glDepthMask(GL_TRUE);
-  glClearColor(0, 0, 0, 1);
+  frameClearPending_ = true;
+}
+
+void GlRenderer::ClearFramePictureIfPending() {
+  if (!frameClearPending_) return;
+  frameClearPending_ = false;
   // The scene picture covers the whole window when it is presented, so only one of the two is
   // cleared.
   glBindFramebuffer(GL_FRAMEBUFFER, sceneScaled_ ? sceneFramebuffer_ : 0);
   glViewport(0, 0, sceneScaled_ ? sceneWidth_ : drawableWidth_,
              sceneScaled_ ? sceneHeight_ : drawableHeight_);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
@@ -473,6 +479,15 @@ void GlRenderer::DrawCamera(Camera& camera) {
   if (shadows) DrawShadowMap(view, shadowFit);
   const Matrix4x4& shadowMatrix = shadows ? shadowFit.shadowMatrix : Matrix4x4::identity;
 
+  if (!camera.targetTexture) {
+    const bool clearsAll =
+        vx == 0 && vy == 0 && vw == targetWidth && vh == targetHeight &&
+        (camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColor);
+    if (clearsAll)
+      frameClearPending_ = false;
+    else
+      ClearFramePictureIfPending();
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(vx, vy, vw, vh);
   glEnable(GL_SCISSOR_TEST);
@@ -549,8 +564,10 @@ void GlRenderer::DrawShadowMap(const ViewSetup& view, const ShadowFit& fit) {
   glViewport(0, 0, shadowSize_, shadowSize_);
   glDisable(GL_SCISSOR_TEST);
   glClear(GL_DEPTH_BUFFER_BIT);
-  // Thin boards cast from both sides; the depth bias keeps lit faces from shadowing themselves.
-  glDisable(GL_CULL_FACE);
+  // Closed shapes cast with their faces turned towards the sun alone (the faces turned away lie
+  // behind them, so the depths are the same at half the fill); open ones, thin boards, cast from
+  // both sides. The depth bias keeps lit faces from shadowing themselves.
+  bool culling = true;
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
   glUseProgram(shadowProgram_.id());
@@ -560,8 +577,17 @@ void GlRenderer::DrawShadowMap(const ViewSetup& view, const ShadowFit& fit) {
   // The casters: the camera's visible opaque meshes, and those outside its view but inside the
   // light's box (a building just off the picture still throws its shadow onto the road).
   for (const auto* batches : {&drawList_.opaqueBatches(), &drawList_.shadowOnlyBatches()})
-    for (const MeshBatch& b : *batches)
-      if (b.castShadows) DrawInstances(b);
+    for (const MeshBatch& b : *batches) {
+      if (!b.castShadows) continue;
+      if (b.mesh->closed() != culling) {
+        culling = b.mesh->closed();
+        if (culling)
+          glEnable(GL_CULL_FACE);
+        else
+          glDisable(GL_CULL_FACE);
+      }
+      DrawInstances(b);
+    }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glEnable(GL_CULL_FACE);
 }
@@ -703,6 +729,7 @@ void GlRenderer::PresentScene() {
 void GlRenderer::EndFrame(const FrameTimings& timings) {
   const auto started = Clock::now();
   const double startedCpu = ThreadCpuMilliseconds();
+  ClearFramePictureIfPending();
   if (sceneScaled_) PresentScene();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, drawableWidth_, drawableHeight_);

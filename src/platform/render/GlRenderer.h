@@ -113,6 +113,12 @@ class GlRenderer final : public RenderBackend {
   // UI stays sharp); 0 while the scene draws straight to the window.
   void PrepareSceneTarget();
   void PresentScene();
+  // The frame's picture (the scene target, else the window) is cleared when something first draws
+  // into it rather than in BeginFrame, and not at all when a camera clears the whole of it: so the
+  // shadow pass before that camera does not cut the frame's drawing in two (a software rasteriser
+  // writes the whole picture out at the switch and reads it back after).
+  void ClearFramePictureIfPending();
+  bool frameClearPending_ = false;
   std::uint32_t sceneFramebuffer_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
   int sceneWidth_ = 0, sceneHeight_ = 0;
   bool sceneScaled_ = false;

@@ -338,6 +338,7 @@ void PrimitiveMesh::Build(PrimitiveShape shape, const PrimitiveParams& params) {
       indices = std::move(built.indices);
       MarkArraysChanged();
       unitKnown_ = false;  // generated all the same: its unit form holds
+      closed_ = shape != PrimitiveShape::Plane;
       return;
     }
     it = cache.emplace(key, std::pair{std::move(built), NextShapeId()}).first;
@@ -351,12 +352,14 @@ void PrimitiveMesh::Build(PrimitiveShape shape, const PrimitiveParams& params) {
   shapeId_ = it->second.second;
   UpdateBounds();
   unitKnown_ = false;
+  closed_ = shape != PrimitiveShape::Plane;
 }
 
 void PrimitiveMesh::MarkArraysChanged() {
   shapeId_ = NextShapeId();
   UpdateBounds();
   unitKnown_ = true;  // hand-made arrays are their own mesh
+  closed_ = false;
   unitMesh_ = nullptr;
   unitScale_ = Vector3::one;
 }

@@ -41,6 +41,9 @@ class PrimitiveMesh : public Component {
   // distinct shape once; 0 before the first Build. Arrays changed by hand need MarkArraysChanged().
   std::uint32_t shapeId() const { return shapeId_; }
   void MarkArraysChanged();
+  // Whether the triangles enclose a solid (every generated shape but the plane; not arrays changed
+  // by hand): seen from any side, its faces turned away lie behind those turned towards the viewer.
+  bool closed() const { return closed_; }
   // Local bounds of the vertices.
   Vector3 boundsMin() const { return boundsMin_; }
   Vector3 boundsMax() const { return boundsMax_; }
@@ -63,6 +66,7 @@ class PrimitiveMesh : public Component {
   PrimitiveShape shape_ = PrimitiveShape::Box;
   PrimitiveParams params_;
   std::uint32_t shapeId_ = 0;
+  bool closed_ = false;
   Vector3 boundsMin_, boundsMax_;
   // Found on first use (the renderer's), so the simulator never pays for it.
   mutable const PrimitiveMesh* unitMesh_ = nullptr;

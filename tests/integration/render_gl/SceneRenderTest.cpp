@@ -1,5 +1,6 @@
 // What the renderer puts on the screen, checked by structure (which colour is where), not by exact
 // pixels: Mesa versions differ in the last bits.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -249,30 +250,51 @@ TEST_F(SceneRenderTest, LowSettingStretchesAHalfSizeSceneOverALargeWindow) {
   EXPECT_GT(pairs(true), 100) << "the high setting draws every window pixel";
 }
 
+// The shadow tests: high setting, the sun travelling towards +x at 45 degrees, a grey road under a
+// camera 12 m up looking straight down (about 5.8 m of road to each side of the picture's centre).
+class ShadowRenderTest : public SceneRenderTest {
+ protected:
+  void SetUp() override {
+    SceneRenderTest::SetUp();
+    GraphicsQuality::Set(GraphicsQualityLevel::High);
+    RenderSettings::SetSunDirection(Vector3(1, -1, 0).normalized());
+    Mesh("Road", PrimitiveShape::Plane, {0, 0, 20}, {200, 0, 200}, Color(0.6f, 0.6f, 0.6f));
+    camera = MakeCamera({0, 12, 0}, {90, 0, 0});
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->fieldOfView = 40;
+  }
+  // The road's red at a point on it with the caster there, over the same without it.
+  float ShadedOverLit(GameObject* caster, Vector3 onRoad) {
+    const Vector3 p = camera->WorldToScreenPoint(onRoad);
+    const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+    EXPECT_TRUE(x > 0 && x < kWidth && y > 0 && y < kHeight) << "the point must lie in the picture";
+    Frame();
+    const float shaded = Pixel(x, y).r;
+    caster->SetActive(false);
+    Frame();
+    return shaded / std::max(Pixel(x, y).r, 1e-3f);
+  }
+  Camera* camera = nullptr;
+};
+
 // A tower just outside the picture, towards the sun, still throws its shadow onto the road the
 // camera sees.
-TEST_F(SceneRenderTest, ACasterJustOffThePictureStillShadowsTheRoad) {
-  GraphicsQuality::Set(GraphicsQualityLevel::High);
-  RenderSettings::SetSunDirection(Vector3(1, -1, 0).normalized());  // light travelling towards +x
-  Mesh("Road", PrimitiveShape::Plane, {0, 0, 20}, {200, 0, 200}, Color(0.6f, 0.6f, 0.6f));
-  Camera* cam = MakeCamera({0, 12, 0}, {90, 0, 0});  // looking straight down
-  cam->clearFlags = CameraClearFlags::SolidColor;
-  cam->fieldOfView = 40;
-  // On the road 12 m below, the picture reaches about 5.8 m to each side: the tower stands at
-  // x = -12, well outside even with its bounding sphere, and its shadow reaches 10 m towards +x,
-  // into the left of the picture.
+TEST_F(ShadowRenderTest, ACasterJustOffThePictureStillShadowsTheRoad) {
+  // The tower stands at x = -12, well outside even with its bounding sphere, and its shadow reaches
+  // 10 m towards +x, into the left of the picture.
   GameObject* tower = Mesh("Tower", PrimitiveShape::Box, {-12, 5, 0}, {1, 10, 1}, Color(0.6f, 0.6f, 0.6f));
-  ASSERT_LT(cam->WorldToScreenPoint({-11.5f, 10, 0}).x, 0.0f) << "the tower must lie outside the picture";
-  const Vector3 onShadow = cam->WorldToScreenPoint({-4, 0, 0});
-  const int x = static_cast<int>(onShadow.x), y = static_cast<int>(onShadow.y);
-  ASSERT_TRUE(x > 0 && x < kWidth && y > 0 && y < kHeight);
-  Frame();
-  const float shaded = Pixel(x, y).r;
-  tower->SetActive(false);
-  Frame();
-  const float lit = Pixel(x, y).r;
+  ASSERT_LT(camera->WorldToScreenPoint({-11.5f, 10, 0}).x, 0.0f) << "the tower must lie outside the picture";
+  EXPECT_LT(ShadedOverLit(tower, {-4, 0, 0}), 0.85f) << "the road under the tower's shadow is darker";
   EXPECT_EQ(renderer->frameStats().meshesDrawn, 1) << "only the road is in the picture";
-  EXPECT_LT(shaded, lit * 0.85f) << "the road under the tower's shadow is darker";
+}
+
+// Solids cast with their sun-facing sides only, but a board is open: turned upside down, with its
+// face away from the sun, it still throws its shadow.
+TEST_F(ShadowRenderTest, ABoardFacingAwayFromTheSunStillCastsItsShadow) {
+  // Three metres up, so its shadow falls three metres towards +x, beside the board.
+  GameObject* board = Mesh("Board", PrimitiveShape::Plane, {-1, 3, 0}, {2, 0, 2}, Color(0.6f, 0.6f, 0.6f));
+  board->transform()->SetEulerAngles({180, 0, 0});
+  EXPECT_LT(ShadedOverLit(board, {2, 0, 0}), 0.85f) << "the road under the board's shadow is darker";
 }
 
 }  // namespace

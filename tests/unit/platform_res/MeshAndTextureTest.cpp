@@ -61,6 +61,7 @@ TEST(PrimitiveMeshTest, ShapesAreClosedOutwardAndSized) {
     ASSERT_EQ(mesh.indices.size() % 3, 0u);
     ASSERT_EQ(mesh.normals.size(), mesh.vertices.size());
     ASSERT_EQ(mesh.uv.size(), mesh.vertices.size());
+    EXPECT_EQ(mesh.closed(), c.shape != PrimitiveShape::Plane);
     Vector3 lo(1e9f, 1e9f, 1e9f), hi(-1e9f, -1e9f, -1e9f);
     for (const Vector3& v : mesh.vertices) {
       lo = Vector3(std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z));
@@ -94,6 +95,10 @@ TEST(PrimitiveMeshTest, ShapesAreClosedOutwardAndSized) {
       EXPECT_EQ(edges.count({edge.second, edge.first}) ? edges.at({edge.second, edge.first}) : 0, count)
           << "edge " << edge.first << " -> " << edge.second;
   }
+  engine::PrimitiveMesh edited;  // arrays changed by hand may have holes
+  edited.Build(PrimitiveShape::Box, box);
+  edited.MarkArraysChanged();
+  EXPECT_FALSE(edited.closed());
 }
 
 // A minimal PNG writer (stored deflate blocks) so the tests decode real files without fixtures.
