@@ -14,6 +14,7 @@
 
 #include "game/data/GameDataManager.h"
 #include "game/data/VehicleTables.h"
+#include "game/level/walkers/MapPropsVehicle.h"
 #include "game/vehicles/Car.h"
 #include "game/vehicles/CarPropsDiamond.h"
 #include "game/vehicles/CarPropsHpBar.h"
@@ -189,6 +190,33 @@ TEST_F(CarContentTest, EveryCarGetsOverARampItMeetsOffCentreFromRest) {
       EXPECT_GT(car->transform()->position().z, 95) << "at x " << x;
       engine::DestroyImmediate(car->gameObject());
     }
+  }
+}
+
+// Traffic is scenery to smash: every car that rams a parked vehicle bursts it, though all of a car's
+// colliders sit on child objects of the car (the body the collider belongs to carries the car).
+TEST_F(CarContentTest, EveryCarBurstsTheTrafficItRams) {
+  Road();
+  for (const game::CarBean& cfg : game::GameDataManager::Instance().CarContainer.getList()) {
+    SCOPED_TRACE(cfg.prefabPath());
+    GameObject* van = engine::Resources::Instantiate("Entities/MapProps/Vehicle/Van");
+    ASSERT_TRUE(van);
+    van->transform()->SetPosition({0, 0, 40});
+    auto* traffic = van->GetComponent<game::MapPropsVehicle>();
+    ASSERT_TRUE(traffic);
+    traffic->Enter();
+    engine::Handle<GameObject> vanHandle = van;
+    game::Car* car = Build(cfg, {0, 0, 10});
+    ASSERT_TRUE(car);
+    car->Play();
+    for (int i = 0; i < static_cast<int>(4 / kStep) && vanHandle; ++i) engine::Engine::RunFrame(kStep);
+    EXPECT_FALSE(vanHandle) << "the van stood";
+    for (int i = 0; i < static_cast<int>(1.5f / kStep); ++i) engine::Engine::RunFrame(kStep);
+    EXPECT_GT(car->transform()->position().z, 40) << "drives on through the pieces";
+    engine::DestroyImmediate(car->gameObject());
+    if (vanHandle) engine::DestroyImmediate(van);
+    for (GameObject* root : engine::Scene::Active().GetRootGameObjects())
+      if (root->layer() == testcontent::LayerOf("Dead")) engine::DestroyImmediate(root);
   }
 }
 

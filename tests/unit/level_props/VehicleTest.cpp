@@ -17,21 +17,33 @@ TEST_F(PropsTest, VehicleIsDynamicOnlyInALevel) {
 
 TEST_F(PropsTest, VehicleIgnoresRamsUntilWokenAndFromObjectsWithoutACar) {
   MakeRuntime();
+  // The rammer: a car with its collider on its own object, a car whose collider sits on a child
+  // object (as every car of the content has them: the body carries the car), or a body with no car.
+  enum class Rammer { Car, CarByChildCollider, NoCar };
   struct Case {
     bool woken;
-    bool carOwnCollider;
+    Rammer rammer;
+    bool bursts;
   };
-  for (const Case c : {Case{false, true}, Case{true, false}}) {
-    SCOPED_TRACE(c.woken);
+  for (const Case c : {Case{false, Rammer::Car, false}, Case{true, Rammer::NoCar, false},
+                       Case{true, Rammer::CarByChildCollider, true}}) {
+    SCOPED_TRACE(static_cast<int>(c.rammer) * 2 + c.woken);
     Vehicle v = MakeVehicle({0, 0.75f, 6});
     engine::Handle<game::MapPropsVehicle> handle = v.vehicle;
     if (c.woken) v.vehicle->Enter();
-    TestCar* car = MakeCar({0, 0.5f, 0}, {0, 0, 10}, c.carOwnCollider);
+    engine::GameObject* rammer = nullptr;
+    if (c.rammer == Rammer::NoCar) {
+      rammer = Box("crate", {0, 0.5f, 0}, {2, 1, 4});
+      Body(rammer, 1000)->SetVelocity({0, 0, 10});
+    } else {
+      rammer = MakeCar({0, 0.5f, 0}, {0, 0, 10}, c.rammer == Rammer::Car)->gameObject();
+    }
     Seconds(0.5f);
-    EXPECT_TRUE(handle);
-    for (auto* piece : v.pieces) EXPECT_EQ(piece->transform()->parent(), v.vehicle->transform());
-    engine::DestroyImmediate(car->gameObject());
-    engine::DestroyImmediate(v.vehicle->gameObject());
+    EXPECT_EQ(!handle, c.bursts);
+    if (!c.bursts)
+      for (auto* piece : v.pieces) EXPECT_EQ(piece->transform()->parent(), v.vehicle->transform());
+    engine::DestroyImmediate(rammer);
+    if (handle) engine::DestroyImmediate(v.vehicle->gameObject());
   }
 }
 
