@@ -546,7 +546,7 @@ THEME_AI = {
             layers=["Obstacle", "CarBody"]),
     4: dict(cars=[103, 104, 105], weapon=5, remould=3, scales=(0.88, 1.1, 0.92),
             layers=["Obstacle", "CarBody", "ShouLei"]),
-    5: dict(cars=[104, 105, 106, 107], weapon=6, remould=4, scales=(0.9, 1.15, 0.95),
+    5: dict(cars=[104, 105, 106, 107], weapon=5, remould=3, scales=(0.9, 1.15, 0.95),
             layers=["Obstacle", "CarBody", "ShouLei"]),
     6: dict(cars=[105, 106, 107, 108], weapon=8, remould=5, scales=(0.92, 1.2, 0.97),
             layers=["Obstacle", "CarBody", "ShouLei", "Dead"]),
@@ -554,7 +554,15 @@ THEME_AI = {
 # Cars offered as try-outs from each theme on (the game leaves out owned ones).
 THEME_TRY = {1: [102, 103], 2: [103, 104, 105], 3: [104, 105, 106], 4: [105, 106, 107],
              5: [106, 107, 108], 6: [107, 108]}
-AI_LEVEL_FOLLOW_AFTER = 15  # tuning row 15
+# Tuning row 15: once the player has passed more levels than this, the game gives every computer car
+# the level (passed - value + 1) whatever its row says. At 15 they reached the top car level in the
+# fifth theme's third race, level with the best car the player can have by then, five armed cars against
+# one: a fully upgraded car won about half of the fourth theme's races and one in eight of the fifth's.
+# At 24 they follow from the fourth theme on and reach the top level in the last theme.
+AI_LEVEL_FOLLOW_AFTER = 24
+# From the 17th level the third theme's computer cars grow a level a race, as they did when the game
+# set their level from there on; their rows carry that level.
+AI_LEVEL_RAMP_AFTER = 15
 # The player's car passes the start grid of haulers in about this long (autopilot races).
 DIAMOND_GRID_SECONDS = 5.0
 # Tuning row 24. The computer cars start 12 units ahead of the player, whose car is inside their rear
@@ -733,17 +741,20 @@ def car_ai_rows():
     for theme, pos, n, lid, diamond in levels():
         tid = theme[0]
         th = THEME_AI[tid]
-        # AI rows: one per start slot. The row level is the level the game would give them anyway
-        # once the player has passed more than AI_LEVEL_FOLLOW_AFTER levels.
-        row_level = min(max(1, n - AI_LEVEL_FOLLOW_AFTER), CAR_LEVELS - 1)
+        # AI rows: one per start slot. From the 17th level the row level is the level the game plays
+        # (passed = n - 1 on level n; the game's own once past AI_LEVEL_FOLLOW_AFTER).
+        ramp_after = AI_LEVEL_RAMP_AFTER if n <= AI_LEVEL_FOLLOW_AFTER else AI_LEVEL_FOLLOW_AFTER
+        row_level = min(max(1, n - ramp_after), CAR_LEVELS - 1)
         if th.get("ramp"):  # the first theme's Junkers grow a level every third race
             row_level = max(row_level, 1 + pos // 3)
         slots = ai_slots(tid, pos, n, diamond)
         idling, sprint, speed = th["scales"]
         for k, car_id in enumerate(slots):
             lead = k == len(slots) - 1 and not diamond and n > 2  # the last slot is a stronger leader
+            # a level above the others while the rows' levels are in force (the first 16 levels)
+            lead_level = 1 if lead and n <= AI_LEVEL_RAMP_AFTER + 1 else 0
             rows.append(dict(
-                id=ai_id(lid, k), carId=car_id, level=min(row_level + (1 if lead else 0), CAR_LEVELS),
+                id=ai_id(lid, k), carId=car_id, level=min(row_level + lead_level, CAR_LEVELS),
                 weaponLevel=th["weapon"] + (1 if lead and tid > 1 else 0), remouldLevel=th["remould"],
                 waitingDistance=f(40 + 5 * tid), approachDistance=f(3.0 + 0.3 * tid),
                 approachSpeed=f(2.0 + 0.3 * tid), nearPursuitDistance=f(20 + 2 * tid),
@@ -1164,6 +1175,16 @@ def validate(t):
                 hp = attrs[ac["attribute"][max(0, min(ai["level"] - 1, len(ac["attribute"]) - 1))]]["HP"]
                 need(hp <= grid_damage, f"level {lid}: AI {aid} ({hp} hit points) outlasts the start grid's "
                      f"{int(grid_damage)} damage")
+
+    # Past tuning row 15's count of passed levels the game sets every computer car's level to
+    # (passed - value + 1). A player's car cannot grow past the top car level, so computer cars reach it
+    # only in the last theme; at the top level earlier, they made the fifth theme a wall.
+    follow = tune[15]["intValue"]
+    passed = 0
+    for th in order[:-1]:
+        passed += len(by_id["ThemeBean"][th]["levels"])
+        need(passed - follow < CAR_LEVELS,  # the level its last race gives them
+             f"theme {th}: computer cars reach the top car level before the last theme (row 15 = {follow})")
 
     ranks = t["rankBean"]
     need(len(ranks) >= 20, "at least 20 rank tiers")

@@ -24,6 +24,11 @@ std::string RaceLog::Line(const RaceRecord& r) {
   line["frames"] = r.frames;
   line["robots"] = r.robots;
   line["deaths"] = r.deaths;
+  // Hit points the player's car lost to each weapon of the computer cars.
+  nlohmann::ordered_json hurtBy = nlohmann::ordered_json::object();
+  for (const ShotCount& c : r.shots)
+    if (!c.byHost && c.damage > 0) hurtBy[std::to_string(c.weaponId)] = c.damage;
+  line["hurt_by"] = hurtBy;
   return line.dump();
 }
 
@@ -41,9 +46,10 @@ std::string RaceLog::SummaryLine(double simulatedSeconds, double cpuSeconds,
     for (double t : r.deaths) earlyDeaths += t < kEarlySeconds ? 1 : 0;
     for (const ShotCount& c : r.shots) {
       nlohmann::ordered_json& entry = shots[c.byHost ? "host" : "ai"][std::to_string(c.weaponId)];
-      if (entry.is_null()) entry = {{"shots", 0}, {"hits", 0}};
+      if (entry.is_null()) entry = {{"shots", 0}, {"hits", 0}, {"damage", 0}};
       entry["shots"] = entry["shots"].get<int>() + c.shots;
       entry["hits"] = entry["hits"].get<int>() + c.hits;
+      entry["damage"] = entry["damage"].get<int64_t>() + c.damage;
     }
     successes += r.success ? 1 : 0;
     kills += r.kills;

@@ -2,18 +2,21 @@
 // The record of the current run, read by the HUD, the end and fail windows and the analytics.
 // Reset with the level runtime, i.e. per loaded level.
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Vector3.h"
 
 namespace game {
 
-// Bullets one weapon fired in the run and how many of them hurt a car (a beam counts once).
+// Bullets one weapon fired in the run, how many of them hurt a car (a beam counts once) and the hit
+// points they took in all (every tick of a beam).
 struct ShotCount {
   int weaponId = 0;
   bool byHost = false;
   int shots = 0;
   int hits = 0;
+  int64_t damage = 0;
 };
 
 struct LevelStatistics {

@@ -297,9 +297,11 @@ void Bullet::Hurt(Car* victim) {
   const Vector3 victimPos = victim->transform()->position();
   const engine::Handle<Car> victimHandle(victim);
   victim->SubHP(damage);
-  if (!hitCounted && LevelRuntime::Instance && !isShowCase) {
+  if (LevelRuntime::Instance && !isShowCase) {
+    ShotCount& count = LevelRuntime::Instance->statistics.ShotsOf(weaponCfg->id(), isHost);
+    count.damage += damage;
+    if (!hitCounted) ++count.hits;
     hitCounted = true;
-    ++LevelRuntime::Instance->statistics.ShotsOf(weaponCfg->id(), isHost).hits;
   }
   if (isHost || victim->isHost()) WeaponHit::SendHurtMessage(victim, damage);
   const bool dead = !victimHandle || victim->IsDead();

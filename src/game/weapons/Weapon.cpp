@@ -216,6 +216,8 @@ void Weapon::Hurt(Car* victim) {
   engine::Handle<Car> victimHandle(victim);
   victim->SubHP(damage);
   Car* owner = car.Get();
+  if (LevelRuntime::Instance && owner)
+    LevelRuntime::Instance->statistics.ShotsOf(cfg.id(), owner->isHost()).damage += damage;
   const bool victimGone = !victimHandle || victim->IsDead();
   if (owner && owner->isHost() && victimGone) WeaponHit::PayKill(*owner, victimPos, true);
   if ((owner && owner->isHost()) || victim->isHost()) WeaponHit::SendHurtMessage(victim, damage);

@@ -57,6 +57,24 @@ AutoplayRun Autoplay(const fs::path& dataDir, int levels, int seed, const std::s
   return run;
 }
 
+// Runs `saves` autoplay runs, `atOnce` at a time, each on its own data directory under root
+// (root/<i>/data, made empty): run(i, data) plays one save.
+template <typename Run>
+std::vector<AutoplayRun> PlaySaves(const fs::path& root, int saves, int atOnce, Run run) {
+  std::vector<AutoplayRun> runs(static_cast<size_t>(saves));
+  for (int first = 0; first < saves; first += atOnce) {
+    std::vector<std::thread> batch;
+    for (int i = first; i < first + atOnce && i < saves; ++i)
+      batch.emplace_back([&, i] {
+        const fs::path data = root / std::to_string(i) / "data";
+        fs::create_directories(data);
+        runs[static_cast<size_t>(i)] = run(i, data);
+      });
+    for (std::thread& t : batch) t.join();
+  }
+  return runs;
+}
+
 // What the analytics' grants and spends of an item add up to.
 long long LoggedBalance(const fs::path& data, int item) {
   long long total = 0;
@@ -207,17 +225,9 @@ TEST(AutoplayProcess, TheStartingCarTurnsIntoTheRobotInAboutOneFirstThemeRaceInS
   const fs::path root = fs::temp_directory_path() / ("roadbrawl-robot-" + std::to_string(::getpid()));
   fs::remove_all(root);
   constexpr int kSaves = 16, kRaces = 8, kAtOnce = 4, kStartingCar = 101;
-  std::vector<AutoplayRun> runs(kSaves);
-  for (int first = 0; first < kSaves; first += kAtOnce) {
-    std::vector<std::thread> batch;
-    for (int i = first; i < first + kAtOnce && i < kSaves; ++i)
-      batch.emplace_back([&, i] {
-        const fs::path data = root / std::to_string(i) / "data";
-        fs::create_directories(data);
-        runs[i] = Autoplay(data, kRaces, i + 1, " --races-only");
-      });
-    for (std::thread& t : batch) t.join();
-  }
+  const std::vector<AutoplayRun> runs = PlaySaves(root, kSaves, kAtOnce, [&](int i, const fs::path& data) {
+    return Autoplay(data, kRaces, i + 1, " --races-only");
+  });
   int races = 0, robots = 0;
   for (int i = 0; i < kSaves; ++i) {
     ASSERT_EQ(runs[i].exitCode, 0) << "see " << (root / std::to_string(i) / "autoplay.log");
@@ -231,6 +241,52 @@ TEST(AutoplayProcess, TheStartingCarTurnsIntoTheRobotInAboutOneFirstThemeRaceInS
   ASSERT_GE(races, kSaves * kRaces / 2);
   EXPECT_GE(robots * 9, races) << robots << " of " << races << " races with the robot";
   EXPECT_LE(robots * 4, races) << robots << " of " << races << " races with the robot";
+  fs::remove_all(root);
+}
+
+// The later themes must be winnable with effort by a player whose car is as upgraded as a week of
+// play allows by the fifth theme: the Hornet at its top level, remould 2, its weapons at level 8 (the
+// remould caps them there). Eight saves start the fifth theme with it and race six races; the races in
+// a tried-out car do not count. While the computer cars followed the player's progress from the 16th
+// level, they stood at the top car level there too: 12 of these 48 races were won, nearly all of them
+// the theme's first level (22 of 48 since they follow from the 25th).
+TEST(AutoplayProcess, ACarUpgradedAsTheEconomyAllowsWinsAFairShareOfTheFifthTheme) {
+  const fs::path root = fs::temp_directory_path() / ("roadbrawl-theme5-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  constexpr int kSaves = 8, kRaces = 6, kAtOnce = 4, kCar = 104;
+  const std::vector<AutoplayRun> runs = PlaySaves(root, kSaves, kAtOnce, [&](int i, const fs::path& data) {
+    const AutoplayRun first = Autoplay(data, 1, i + 1, " --races-only");  // makes the save
+    if (first.exitCode != 0) return first;
+    {
+      testsupport::Prefs prefs(data / "prefs.sqlite");
+      for (const auto& [key, value] :
+           std::vector<std::pair<std::string, long long>>{{"havacar_104", 1},
+                                                          {"selectCar", kCar},
+                                                          {"car_level_104", 19},
+                                                          {"car_gl_level_104", 2},
+                                                          {"cw104_202", 7},
+                                                          {"cw104_201", 7},
+                                                          {"cw104_241", 7},
+                                                          {"FirstTryOut", 1},
+                                                          {"themeIndex", 4},
+                                                          {"levelIndexInTheme", 0},
+                                                          {"TotalPassLevelCount", 32}})
+        prefs.SetInt(key, value);
+    }
+    return Autoplay(data, kRaces, i + 1, " --races-only");
+  });
+  int races = 0, wins = 0;
+  for (int i = 0; i < kSaves; ++i) {
+    ASSERT_EQ(runs[i].exitCode, 0) << "see " << (root / std::to_string(i) / "autoplay.log");
+    for (const auto& race : runs[i].races) {
+      EXPECT_EQ(race["level"].get<int>() / 100, 5) << race.dump();
+      if (race["car_id"] != kCar) continue;
+      ++races;
+      if (race["result"] == "success") ++wins;
+    }
+  }
+  ASSERT_GE(races, kSaves * kRaces / 2);
+  EXPECT_GE(wins * 3, races) << wins << " of " << races << " fifth-theme races won";
   fs::remove_all(root);
 }
 

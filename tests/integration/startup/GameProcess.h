@@ -35,9 +35,13 @@ class Prefs {
     if (!text) return std::nullopt;
     return std::stoll(*text);
   }
+  // Sets the key, adding it when the save does not have it yet.
   void SetInt(const std::string& key, long long value) {
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db_, "UPDATE prefs SET value = ? WHERE key = ?", -1, &stmt, nullptr);
+    sqlite3_prepare_v2(db_,
+                       "INSERT INTO prefs (value, key) VALUES (?, ?) "
+                       "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+                       -1, &stmt, nullptr);
     sqlite3_bind_int64(stmt, 1, value);
     sqlite3_bind_text(stmt, 2, key.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_step(stmt);
