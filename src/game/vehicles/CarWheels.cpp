@@ -140,7 +140,7 @@ void CarWheels::SyncWheelModel(float deltaTime, bool frontZ) {
     if (w->isGrounded()) p.y += (slot % 2 == 0 ? -1.0f : 1.0f) * roll;
     p.z -= wheelModelZOffset;
     model->SetLocalPosition(p);
-    model->SetLocalEulerAngles({rot.eulerAngles().x, wheelOffsetAngle[slot], 0});
+    model->SetLocalEulerAngles({rot.EulerAngles(1u).x, wheelOffsetAngle[slot], 0});
   }
 }
 

@@ -48,8 +48,6 @@ void Pose::Sample(const AnimationClip& clip, Transform* root, float clipTime) {
       if (r.node == node) return r;
     PendingRotation& r = rots.emplace_back();
     r.node = node;
-    r.euler = node->localEulerAngles();
-    r.quat = node->localRotation();
     return r;
   };
   for (const auto& curve : clip.curves) {
@@ -86,39 +84,68 @@ void Pose::Sample(const AnimationClip& clip, Transform* root, float clipTime) {
         n.active = v >= 0.5f;
         n.hasActive = true;
         break;
-      case ClipProperty::EulerX:
-        rot(node).euler.x = v;
-        rot(node).euler_ = true;
+      case ClipProperty::EulerX: {
+        PendingRotation& r = rot(node);
+        r.euler.x = v;
+        r.eulerKeyed |= 1u;
         break;
-      case ClipProperty::EulerY:
-        rot(node).euler.y = v;
-        rot(node).euler_ = true;
+      }
+      case ClipProperty::EulerY: {
+        PendingRotation& r = rot(node);
+        r.euler.y = v;
+        r.eulerKeyed |= 2u;
         break;
-      case ClipProperty::EulerZ:
-        rot(node).euler.z = v;
-        rot(node).euler_ = true;
+      }
+      case ClipProperty::EulerZ: {
+        PendingRotation& r = rot(node);
+        r.euler.z = v;
+        r.eulerKeyed |= 4u;
         break;
-      case ClipProperty::RotationX:
-        rot(node).quat.x = v;
-        rot(node).quat_ = true;
+      }
+      case ClipProperty::RotationX: {
+        PendingRotation& r = rot(node);
+        r.quat.x = v;
+        r.quatKeyed |= 1u;
         break;
-      case ClipProperty::RotationY:
-        rot(node).quat.y = v;
-        rot(node).quat_ = true;
+      }
+      case ClipProperty::RotationY: {
+        PendingRotation& r = rot(node);
+        r.quat.y = v;
+        r.quatKeyed |= 2u;
         break;
-      case ClipProperty::RotationZ:
-        rot(node).quat.z = v;
-        rot(node).quat_ = true;
+      }
+      case ClipProperty::RotationZ: {
+        PendingRotation& r = rot(node);
+        r.quat.z = v;
+        r.quatKeyed |= 4u;
         break;
-      case ClipProperty::RotationW:
-        rot(node).quat.w = v;
-        rot(node).quat_ = true;
+      }
+      case ClipProperty::RotationW: {
+        PendingRotation& r = rot(node);
+        r.quat.w = v;
+        r.quatKeyed |= 8u;
         break;
+      }
     }
   }
-  for (const auto& r : rots) {
+  for (auto& r : rots) {
     NodePose& n = Entry(r.node);
-    n.rotation = r.quat_ ? Normalised(r.quat) : Quaternion::Euler(r.euler);
+    if (r.quatKeyed) {
+      const Quaternion own = r.node->localRotation();
+      if (!(r.quatKeyed & 1u)) r.quat.x = own.x;
+      if (!(r.quatKeyed & 2u)) r.quat.y = own.y;
+      if (!(r.quatKeyed & 4u)) r.quat.z = own.z;
+      if (!(r.quatKeyed & 8u)) r.quat.w = own.w;
+      n.rotation = Normalised(r.quat);
+    } else {
+      if (const unsigned unkeyed = ~r.eulerKeyed & 7u) {
+        const Vector3 own = r.node->localRotation().EulerAngles(unkeyed);
+        if (unkeyed & 1u) r.euler.x = own.x;
+        if (unkeyed & 2u) r.euler.y = own.y;
+        if (unkeyed & 4u) r.euler.z = own.z;
+      }
+      n.rotation = Quaternion::Euler(r.euler);
+    }
     n.hasRotation = true;
   }
 }

@@ -41,11 +41,13 @@ class Pose {
  private:
   NodePose& Entry(Transform* node);
   const NodePose* FindEntry(const Transform* node) const;
+  // A node's rotation as its curves key it; the components no curve keys are the node's own, read
+  // once all curves are in (only those: a clip spinning a prop keys one Euler angle of three).
   struct PendingRotation {
     Transform* node = nullptr;
     Vector3 euler;
     Quaternion quat;
-    bool euler_ = false, quat_ = false;
+    unsigned eulerKeyed = 0, quatKeyed = 0;  // a bit per component: x, y, z (, w)
   };
   std::vector<NodePose> nodes_;
   std::vector<PendingRotation> rotations_;  // reused so that steady playback does not allocate

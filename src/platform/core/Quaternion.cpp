@@ -61,26 +61,28 @@ Quaternion Quaternion::Euler(float ex, float ey, float ez) {
   return {static_cast<float>(rx), static_cast<float>(ry), static_cast<float>(rz), static_cast<float>(rw)};
 }
 
-Vector3 Quaternion::eulerAngles() const {
+Vector3 Quaternion::eulerAngles() const { return EulerAngles(7u); }
+
+Vector3 Quaternion::EulerAngles(unsigned wanted) const {
   const double qx = x, qy = y, qz = z, qw = w;
   const double n = qx * qx + qy * qy + qz * qz + qw * qw;
   const double s = n > 0.0 ? 2.0 / n : 0.0;
   // Rotation matrix of Y * X * Z: m12 = -sin(x), m02/m22 give y, m10/m11 give z.
   const double m12 = s * (qy * qz - qw * qx);
   const double sinX = -m12;
-  double ax, ay, az;
+  double ax = 0.0, ay = 0.0, az = 0.0;
   if (std::fabs(sinX) < 0.999999) {
-    ax = std::asin(sinX);
-    ay = std::atan2(s * (qx * qz + qw * qy), 1.0 - s * (qx * qx + qy * qy));
-    az = std::atan2(s * (qx * qy + qw * qz), 1.0 - s * (qx * qx + qz * qz));
+    if (wanted & 1u) ax = std::asin(sinX);
+    if (wanted & 2u) ay = std::atan2(s * (qx * qz + qw * qy), 1.0 - s * (qx * qx + qy * qy));
+    if (wanted & 4u) az = std::atan2(s * (qx * qy + qw * qz), 1.0 - s * (qx * qx + qz * qz));
   } else {
     // Looking straight up or down: z folds into y.
     ax = sinX > 0 ? 3.14159265358979323846 / 2 : -3.14159265358979323846 / 2;
-    ay = std::atan2(-s * (qx * qz - qw * qy), 1.0 - s * (qy * qy + qz * qz));
-    az = 0.0;
+    if (wanted & 2u) ay = std::atan2(-s * (qx * qz - qw * qy), 1.0 - s * (qy * qy + qz * qz));
   }
   constexpr double r2d = 180.0 / 3.14159265358979323846;
-  return {WrapDegrees(ax * r2d), WrapDegrees(ay * r2d), WrapDegrees(az * r2d)};
+  return {wanted & 1u ? WrapDegrees(ax * r2d) : 0.0f, wanted & 2u ? WrapDegrees(ay * r2d) : 0.0f,
+          wanted & 4u ? WrapDegrees(az * r2d) : 0.0f};
 }
 
 void Quaternion::ToAngleAxis(float& angle, Vector3& axis) const {

@@ -18,6 +18,9 @@ struct Quaternion {
 
   // Degrees; each angle in [0, 360).
   Vector3 eulerAngles() const;
+  // Only the components of eulerAngles() named in `wanted` (bits 1 x, 2 y, 4 z), each the very number
+  // eulerAngles() gives; the others are 0. For callers that keep some of the angles.
+  Vector3 EulerAngles(unsigned wanted) const;
   void SetEulerAngles(const Vector3& euler) { *this = Euler(euler); }
   Quaternion normalized() const;
   void Normalize() { *this = normalized(); }

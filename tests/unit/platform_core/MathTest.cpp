@@ -64,6 +64,25 @@ TEST(Math, EulerAnglesRoundTripIntoZeroTo360) {
   EXPECT_NEAR(90.0f, q.eulerAngles().x, 1e-2f);
 }
 
+// Callers that keep some angles ask for the others only: each must be the very number of the full
+// answer (an animation then turns a node exactly as it did), straight up and down included.
+TEST(Math, SomeEulerAnglesAreThoseOfAllOfThem) {
+  const Quaternion qs[] = {Quaternion::Euler(10, 20, 30),
+                           Quaternion::Euler(-75, 200, 95),
+                           Quaternion::Euler(90, 30, 20),
+                           Quaternion::Euler(-90, 10, 0),
+                           Quaternion(0.1f, -0.7f, 0.2f, 0.4f) /* not unit */,
+                           Quaternion(0, 0, 0, 0)};
+  for (const Quaternion& q : qs) {
+    const Vector3 all = q.eulerAngles();
+    for (unsigned wanted = 1; wanted < 8; ++wanted) {
+      SCOPED_TRACE(wanted);
+      const Vector3 some = q.EulerAngles(wanted);
+      for (int i = 0; i < 3; ++i) EXPECT_EQ(some[i], wanted & (1u << i) ? all[i] : 0.0f) << i;
+    }
+  }
+}
+
 TEST(Math, ChangingOneEulerComponentKeepsTheOthers) {
   auto* go = GameObject::Create("t");
   go->transform()->SetEulerAngles({10, 0, 0});
