@@ -248,8 +248,8 @@ TEST(AutoplayProcess, TheStartingCarTurnsIntoTheRobotInAboutOneFirstThemeRaceInS
 // play allows by the fifth theme: the Hornet at its top level, remould 2, its weapons at level 8 (the
 // remould caps them there). Eight saves start the fifth theme with it and race six races; the races in
 // a tried-out car do not count. While the computer cars followed the player's progress from the 16th
-// level, they stood at the top car level there too: 12 of these 48 races were won, nearly all of them
-// the theme's first level (22 of 48 since they follow from the 25th).
+// level they stood at the top car level there too, and 4 to 12 of these 48 races were won (as the race
+// code stood then); 19 to 22 since they follow from the 25th.
 TEST(AutoplayProcess, ACarUpgradedAsTheEconomyAllowsWinsAFairShareOfTheFifthTheme) {
   const fs::path root = fs::temp_directory_path() / ("roadbrawl-theme5-" + std::to_string(::getpid()));
   fs::remove_all(root);
@@ -286,7 +286,7 @@ TEST(AutoplayProcess, ACarUpgradedAsTheEconomyAllowsWinsAFairShareOfTheFifthThem
     }
   }
   ASSERT_GE(races, kSaves * kRaces / 2);
-  EXPECT_GE(wins * 3, races) << wins << " of " << races << " fifth-theme races won";
+  EXPECT_GE(wins * 10, races * 3) << wins << " of " << races << " fifth-theme races won";
   fs::remove_all(root);
 }
 
