@@ -2,6 +2,8 @@
 
 #include "game/core/Layers.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace game {
 namespace {
@@ -15,6 +17,10 @@ void ForSubtree(engine::GameObject& obj, Fn&& fn) {
 }
 
 }  // namespace
+
+engine::GameObject* GameObjectExtension::BodyObjectOf(const engine::Collision& collision) {
+  return collision.rigidbody ? collision.rigidbody->gameObject() : collision.gameObject;
+}
 
 engine::Component* GameObjectExtension::GetOrAddComponent(GameObject* go, std::string_view type) {
   if (go == nullptr) return nullptr;

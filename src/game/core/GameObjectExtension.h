@@ -12,6 +12,10 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Log.h"
 
+namespace engine {
+class Collision;
+}
+
 namespace game {
 
 class GameObjectExtension {
@@ -88,6 +92,11 @@ class GameObjectExtension {
     if (obj == nullptr) return;
     if (T* c = obj->GetComponent<T>()) engine::Destroy(c);
   }
+
+  // The object that moved into a contact: the object of the touching collider's rigid body, or the
+  // collider's own object when it has none. A car's colliders sit on child objects of the car, which
+  // moves them as one body, so this is where the car is found. Null when the contact has no object.
+  static GameObject* BodyObjectOf(const engine::Collision& collision);
 
   // Puts the object (and with isCycle every descendant, inactive ones included) on the named physics
   // layer. An unknown name is logged and changes nothing.

@@ -220,6 +220,44 @@ TEST_F(CarContentTest, EveryCarBurstsTheTrafficItRams) {
   }
 }
 
+// A mine or a spike strip in the road kills the car whose body runs into it, though the car's
+// colliders sit on child objects of the car. A car whose body clears the prop rolls over it on its
+// wheels (wheels are ray casts and start no contact); at least one car of the content meets each prop.
+TEST_F(CarContentTest, EveryCarWhoseBodyMeetsADeadlyPropDiesOnIt) {
+  Road();
+  for (const char* prop : {"Entities/MapProps/Dead/Mine", "Entities/MapProps/Dead/Spikes"}) {
+    int met = 0;
+    for (const game::CarBean& cfg : game::GameDataManager::Instance().CarContainer.getList()) {
+      SCOPED_TRACE(std::string(prop) + " " + cfg.prefabPath());
+      GameObject* deadly = engine::Resources::Instantiate(prop);
+      ASSERT_TRUE(deadly);
+      deadly->transform()->SetPosition({0, 0, 40});
+      game::Car* car = Build(cfg, {0, 0, 10});
+      ASSERT_TRUE(car);
+      GameObject* body = game::CarTestAccess::colliderBody(*car).Get();
+      ASSERT_TRUE(body);
+      engine::Handle<game::Car> handle = car;
+      bool died = false;
+      car->onCarDead.Add([&died] { died = true; });
+      car->Play();
+      engine::Engine::RunFrame(kStep);
+      // Heights above the road, which the car's origin and the prop's origin rest on.
+      const float propTop = deadly->GetComponent<engine::Collider>()->bounds().max().y;
+      const float bodyBottom =
+          body->GetComponent<engine::Collider>()->bounds().min().y - car->transform()->position().y;
+      const bool meets = bodyBottom < propTop;
+      met += meets;
+      for (int i = 0; i < static_cast<int>(4 / kStep) && !died; ++i) engine::Engine::RunFrame(kStep);
+      EXPECT_EQ(died, meets) << bodyBottom << " over a prop " << propTop << " high";
+      if (handle) engine::DestroyImmediate(car->gameObject());
+      engine::DestroyImmediate(deadly);
+      for (GameObject* root : engine::Scene::Active().GetRootGameObjects())
+        if (root->layer() == testcontent::LayerOf("Dead")) engine::DestroyImmediate(root);
+    }
+    EXPECT_GT(met, 0) << prop;
+  }
+}
+
 TEST_F(CarContentTest, EveryRobotTransformsAndRollsOn) {
   Road();
   ForEveryPlayingCar([&](game::Car& car) {

@@ -56,7 +56,7 @@ TEST_F(PropsTest, EnergyGoesToALiveCarOnceAndTheDeadAreIgnored) {
   EXPECT_NEAR(fx->position().z, 3.0f, 1e-4f);
 }
 
-TEST_F(PropsTest, DeadlyObstacleKillsOnlyTheCarObjectItself) {
+TEST_F(PropsTest, DeadlyObstacleKillsTheCarWhoseBodyRunsIntoIt) {
   auto makeDead = [](float z) {
     engine::GameObject* wall = Box("dead", {0, 0, z}, {4, 2, 1});
     Box("spike", {0, 2, z}, {1, 1, 1}, wall->transform());
@@ -65,21 +65,42 @@ TEST_F(PropsTest, DeadlyObstacleKillsOnlyTheCarObjectItself) {
   game::PropsDead* dead = makeDead(4);
   EXPECT_EQ(dead->gameObject()->layer(), 20);  // "Obstacle", the object only
   EXPECT_EQ(dead->transform()->GetChild(0)->gameObject()->layer(), 0);
+  engine::DestroyImmediate(dead->gameObject());
 
-  // Its bumper hits, not the car object: the car lives on.
-  TestCar* bumperCar = MakeCar({0, 0, 0}, {0, 0, 10}, /*ownCollider=*/false);
-  Seconds(1);
-  EXPECT_FALSE(bumperCar->IsDead());
-  EXPECT_EQ(bumperCar->deathReason, 0);
-  engine::DestroyImmediate(bumperCar->gameObject());
-
-  TestCar* car = MakeCar({0, 0, 0}, {0, 0, 10});
-  engine::Handle<TestCar> handle = car;
-  int reason = 0;
-  car->onCarDead.Add([&reason, car] { reason = car->deathReason; });
-  Seconds(1);
-  EXPECT_EQ(reason, 2);
-  EXPECT_FALSE(handle);  // the car object is gone with its death
+  // What runs into it: a car with its collider on its own object, a car whose collider sits on a
+  // child object (as every car of the content has them: the body carries the car), a body with no
+  // car, or a piece with a body of its own under a car (it moves apart from the car: not the car).
+  enum class Toucher { Car, CarByChildCollider, NoCar, OwnBodyUnderCar };
+  struct Case {
+    Toucher toucher;
+    bool kills;
+  };
+  for (const Case c : {Case{Toucher::Car, true}, Case{Toucher::CarByChildCollider, true},
+                       Case{Toucher::NoCar, false}, Case{Toucher::OwnBodyUnderCar, false}}) {
+    SCOPED_TRACE(static_cast<int>(c.toucher));
+    engine::GameObject* wall = makeDead(4)->gameObject();
+    engine::GameObject* toucher = nullptr;
+    TestCar* car = nullptr;
+    if (c.toucher == Toucher::NoCar) {
+      toucher = Box("crate", {0, 0, 0}, {2, 1, 4});
+      Body(toucher, 1000)->SetVelocity({0, 0, 10});
+    } else if (c.toucher == Toucher::OwnBodyUnderCar) {
+      car = MakeCar({0, 0, -20}, {0, 0, 0});
+      toucher = Box("piece", {0, 0, 0}, {2, 1, 4}, car->transform());
+      Body(toucher, 100)->SetVelocity({0, 0, 10});
+    } else {
+      car = MakeCar({0, 0, 0}, {0, 0, 10}, c.toucher == Toucher::Car);
+    }
+    engine::Handle<TestCar> handle = car;
+    int reason = 0;
+    if (car) car->onCarDead.Add([&reason, car] { reason = car->deathReason; });
+    Seconds(1);
+    EXPECT_EQ(reason, c.kills ? 2 : 0);
+    if (c.kills) EXPECT_FALSE(handle);  // the car object is gone with its death
+    if (handle) engine::DestroyImmediate(handle.Get()->gameObject());
+    if (c.toucher == Toucher::NoCar) engine::DestroyImmediate(toucher);
+    engine::DestroyImmediate(wall);
+  }
 }
 
 TEST_F(PropsTest, HostKilledByADeadlyObstacleRecordsReasonTwo) {

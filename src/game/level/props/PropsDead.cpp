@@ -9,8 +9,9 @@ namespace game {
 void PropsDead::Awake() { GameObjectExtension::SetLayer(gameObject(), "Obstacle", false); }
 
 void PropsDead::OnCollisionEnter(const engine::Collision& collision) {
-  if (collision.gameObject == nullptr) return;
-  if (Car* car = collision.gameObject->GetComponent<Car>()) car->Death(kDeathReason);
+  const engine::GameObject* toucher = GameObjectExtension::BodyObjectOf(collision);
+  if (toucher == nullptr) return;
+  if (Car* car = toucher->GetComponent<Car>()) car->Death(kDeathReason);
 }
 
 }  // namespace game

@@ -23,11 +23,7 @@ void MapPropsVehicle::Awake() {
 
 void MapPropsVehicle::OnCollisionEnter(const engine::Collision& collision) {
   if (!isRunning() || burst_ || collision.gameObject == nullptr) return;
-  // The rammer is the body the touching collider belongs to: a car's colliders sit on child objects
-  // of the car, which moves them as one body.
-  const engine::GameObject* rammer =
-      collision.rigidbody ? collision.rigidbody->gameObject() : collision.gameObject;
-  if (const Car* car = rammer->GetComponent<Car>()) Burst(*car);
+  if (const Car* car = GameObjectExtension::BodyObjectOf(collision)->GetComponent<Car>()) Burst(*car);
 }
 
 void MapPropsVehicle::Burst(const Car& car) {
