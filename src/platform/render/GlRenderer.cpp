@@ -37,9 +37,10 @@ double ThreadCpuMilliseconds() {
 }
 
 constexpr float kShadowDistance = 60.0f;  // the camera's near range the sun's shadow map covers
-// Texels a side of the sun's shadow map; software rasterisers clear and fill a quarter as many.
+// Texels a side of the sun's shadow map. Software rasterisers clear, fill and read a seventh as
+// many (a texel about 20 cm wide on the road instead of 7.5 cm; the edges stay soft).
 constexpr int kShadowMapSize = 2048;
-constexpr int kSoftwareShadowMapSize = 1024;
+constexpr int kSoftwareShadowMapSize = 768;
 
 void UniformMatrix(int location, const Matrix4x4& m) {
   if (location >= 0) glUniformMatrix4fv(location, 1, GL_TRUE, &m.m[0][0]);
