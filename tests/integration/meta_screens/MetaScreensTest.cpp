@@ -73,10 +73,10 @@ TEST_F(MetaScreens, SignInTryOutHomeLadderGarageAndShopShowWhatTheLayoutSays) {
   const int right = static_cast<int>(picture[0] + picture[2]) - 20;
   const engine::Color stageBack = tryOut.At(right, static_cast<int>(picture[1]) + 20);
   const engine::Color ground = tryOut.At(right, static_cast<int>(picture[1] + picture[3]) - 20);
-  EXPECT_LT(tryOut.Share(Middle(picture, 0.4f), stageBack, 0.06f) +
-                tryOut.Share(Middle(picture, 0.4f), ground, 0.06f),
-            0.75f)
-      << "the car";
+  // The car stands in the lower half: the camera leaves its robot room above it.
+  const std::vector<float> car{picture[0] + 0.35f * picture[2], picture[1] + 0.5f * picture[3],
+                               0.3f * picture[2], 0.3f * picture[3]};
+  EXPECT_LT(tryOut.Share(car, stageBack, 0.06f) + tryOut.Share(car, ground, 0.06f), 0.75f) << "the car";
   EXPECT_TRUE(HasText(tryOut, "0%"));
   const auto tryButton = tryOut.Rect("/TryOutWindow/adBtn/n0");
   ASSERT_EQ(tryButton.size(), 4u);
@@ -102,11 +102,12 @@ TEST_F(MetaScreens, SignInTryOutHomeLadderGarageAndShopShowWhatTheLayoutSays) {
   EXPECT_GE(Count(ladder, "/SmallSegmentItem"), 3);
 
   // The garage: every car in the row, and the selected one on its stage between the name and the
-  // modules: many pixels there are neither the floor nor the backdrop.
+  // modules (in the middle of the screen, below the room its robot needs): many pixels there are
+  // neither the floor nor the backdrop.
   EXPECT_EQ(Count(garage, "/carList/CarListItem"), 8);
   const auto name = garage.Rect("/CarsPage/carNameTxt"), modules = garage.Rect("/CarsPage/n22");
   ASSERT_TRUE(name.size() == 4 && modules.size() == 4);
-  const std::vector<float> stage{140, name[1] + name[3] + 50, 260, modules[1] - (name[1] + name[3]) - 60};
+  const std::vector<float> stage{210, name[1] + name[3] + 80, 160, modules[1] - (name[1] + name[3]) - 120};
   const engine::Color floor = garage.At(30, static_cast<int>(modules[1]) - 20);
   const engine::Color backdrop = garage.At(270, static_cast<int>(name[1] + name[3]) + 30);
   EXPECT_LT(garage.Share(stage, floor, 0.06f) + garage.Share(stage, backdrop, 0.06f), 0.5f) << "the car";

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "MetaFixture.h"
+#include "game/battle/InputManager.h"
 #include "game/screens/meta/TryOutWindow.h"
 #include "game/vehicles/CarShow.h"
+#include "platform/input/InputState.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UILoader.h"
 #include "platform/ui/UIProgressBar.h"
@@ -120,6 +122,51 @@ TEST_F(TryOutTest, AnOfferWhoseVideoNeverComesCanStillBeLeft) {
   TryOutWindow* first = Offer();
   first->OnSystemBackKey();
   EXPECT_EQ(ui().GetWindow("TryOutWindow"), first);
+}
+
+// The back key as the player presses it (Escape, through the game's controls): the free first offer
+// stays whole, its picture showing the stage with the car on its turntable; a later offer closes
+// with its stage.
+TEST_F(TryOutTest, TheBackKeyLeavesTheFirstOfferWholeAndClosesALaterOne) {
+  InputManager& input = InputManager::Singleton();
+  if (!input.isInit) input.Init();
+  auto pressBack = [&input] {
+    engine::InputState::Instance().KeyPress(engine::KeyCode::Escape);
+    for (int i = 0; i < 3; ++i) {
+      Frames(1);
+      input.HandleInput(testsession::kFrame);  // as the start-up object does after every frame
+    }
+  };
+  TryOutWindow* first = Offer();
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(first->isFirst);
+  Seconds(1);
+  pressBack();
+  Seconds(CarShow::kFirstChangeDelay);
+  pressBack();
+  Seconds(3);
+  ASSERT_EQ(ui().GetWindow("TryOutWindow"), first);
+  EXPECT_TRUE(first->uis.sceneLoader->visible());
+  ASSERT_NE(first->sceneRoot.Get(), nullptr);
+  auto* camera =
+      first->sceneRoot->transform()->Find("MainCamera")->gameObject()->GetComponent<engine::Camera>();
+  EXPECT_EQ(first->uis.sceneLoader->renderTexture(), camera->targetTexture);
+  ASSERT_GT(first->sceneCarRoot->childCount(), 0);
+  auto* car = first->sceneCarRoot->GetChild(0)->gameObject()->GetComponent<CarShow>();
+  ASSERT_NE(car, nullptr);
+  EXPECT_NEAR(car->transform()->position().y, first->sceneRoot->transform()->position().y, 0.5f)
+      << "still on the turntable";
+  Click(first->uis.adBtn);
+  EXPECT_EQ(ui().GetWindow("TryOutWindow"), nullptr);
+
+  TryOutWindow* later = Offer();
+  ASSERT_NE(later, nullptr);
+  engine::Handle<engine::GameObject> stage = later->sceneRoot;
+  Seconds(1);
+  pressBack();
+  Frames(2);
+  EXPECT_EQ(ui().GetWindow("TryOutWindow"), nullptr);
+  EXPECT_FALSE(stage);
 }
 
 // An offer of a car the tables do not have has nothing to try; it closes rather than leave the free
