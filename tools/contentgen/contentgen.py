@@ -538,7 +538,10 @@ THEMES = [
 ]
 
 # Computer cars by theme: the pool a level draws from (cycled), weapon level, remould level, and the
-# driving behaviour (idlingScale, sprintScale, speedScale): higher themes chase harder.
+# driving behaviour (idlingScale, sprintScale, speedScale): higher themes chase harder. `grid`, where
+# given, is the number of computer cars on the theme's normal levels. The last theme's cars stand at
+# car levels 17-20 (tuning row 15): five of them at weapon 8 and remould 5 won 8 of 96 races against
+# the best car a week of play gives by then; three at weapon 6 and remould 3 leave it about a third.
 THEME_AI = {
     1: dict(cars=[902], weapon=1, remould=0, scales=(0.75, 1.1, 0.85), layers=["Obstacle"], ramp=True),
     2: dict(cars=[101, 102], weapon=4, remould=1, scales=(0.8, 1.0, 0.88), layers=["Obstacle", "CarBody"]),
@@ -548,7 +551,7 @@ THEME_AI = {
             layers=["Obstacle", "CarBody", "ShouLei"]),
     5: dict(cars=[104, 105, 106, 107], weapon=5, remould=3, scales=(0.9, 1.15, 0.95),
             layers=["Obstacle", "CarBody", "ShouLei"]),
-    6: dict(cars=[105, 106, 107, 108], weapon=8, remould=5, scales=(0.92, 1.2, 0.97),
+    6: dict(cars=[105, 106, 107, 108], weapon=6, remould=3, grid=3, scales=(0.92, 1.2, 0.97),
             layers=["Obstacle", "CarBody", "ShouLei", "Dead"]),
 }
 # Cars offered as try-outs from each theme on (the game leaves out owned ones).
@@ -725,7 +728,7 @@ def ai_slots(tid, pos, n, diamond):
     """The computer cars of a level, one car id per start slot."""
     if diamond:
         return [901] * (3 if n <= 4 else 4 if n <= 8 else 5 if n < 30 else 6)
-    num = 2 if n == 1 else 3 if n <= 6 else 4 if n <= 20 else 5
+    num = THEME_AI[tid].get("grid", 2 if n == 1 else 3 if n <= 6 else 4 if n <= 20 else 5)
     if n <= 2:  # the first two races are against the weakest car only
         return [902] * num
     cars = THEME_AI[tid]["cars"]

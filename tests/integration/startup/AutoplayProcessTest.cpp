@@ -246,31 +246,39 @@ TEST(AutoplayProcess, TheStartingCarTurnsIntoTheRobotInAboutOneFirstThemeRaceInS
 
 // The later themes must be winnable with effort by a player whose car is as upgraded as a week of
 // play allows by the fifth theme: the Hornet at its top level, remould 2, its weapons at level 8 (the
-// remould caps them there). Eight saves start the fifth theme with it and race six races; the races in
-// a tried-out car do not count. While the computer cars followed the player's progress from the 16th
-// level they stood at the top car level there too, and 4 to 12 of these 48 races were won (as the race
-// code stood then); 19 to 22 since they follow from the 25th.
-TEST(AutoplayProcess, ACarUpgradedAsTheEconomyAllowsWinsAFairShareOfTheFifthTheme) {
-  const fs::path root = fs::temp_directory_path() / ("roadbrawl-theme5-" + std::to_string(::getpid()));
+// remould caps them there). Eight saves start the theme with it and race six races; the races in a
+// tried-out car do not count. Fifth theme: while the computer cars followed the player's progress from
+// the 16th level they stood at the top car level there too, and 4 to 12 of these 48 races were won (as
+// the race code stood then); 19 to 22 since they follow from the 25th. Sixth theme: against five cars
+// at weapon 8 and remould 5 a normal level 0 of these 48 were won; 14 against three at weapon 6 and
+// remould 3.
+struct LaterThemeCase {
+  int theme;
+  double wonShare;  // at least this share of the races is won
+};
+
+void ExpectAFairShareWonFromTheStartOf(const LaterThemeCase& c) {
+  const fs::path root = fs::temp_directory_path() /
+                        ("roadbrawl-theme" + std::to_string(c.theme) + "-" + std::to_string(::getpid()));
   fs::remove_all(root);
-  constexpr int kSaves = 8, kRaces = 6, kAtOnce = 4, kCar = 104;
+  constexpr int kSaves = 8, kRaces = 6, kAtOnce = 4, kCar = 104, kLevelsPerTheme = 8;
   const std::vector<AutoplayRun> runs = PlaySaves(root, kSaves, kAtOnce, [&](int i, const fs::path& data) {
     const AutoplayRun first = Autoplay(data, 1, i + 1, " --races-only");  // makes the save
     if (first.exitCode != 0) return first;
     {
       testsupport::Prefs prefs(data / "prefs.sqlite");
-      for (const auto& [key, value] :
-           std::vector<std::pair<std::string, long long>>{{"havacar_104", 1},
-                                                          {"selectCar", kCar},
-                                                          {"car_level_104", 19},
-                                                          {"car_gl_level_104", 2},
-                                                          {"cw104_202", 7},
-                                                          {"cw104_201", 7},
-                                                          {"cw104_241", 7},
-                                                          {"FirstTryOut", 1},
-                                                          {"themeIndex", 4},
-                                                          {"levelIndexInTheme", 0},
-                                                          {"TotalPassLevelCount", 32}})
+      for (const auto& [key, value] : std::vector<std::pair<std::string, long long>>{
+               {"havacar_104", 1},
+               {"selectCar", kCar},
+               {"car_level_104", 19},
+               {"car_gl_level_104", 2},
+               {"cw104_202", 7},
+               {"cw104_201", 7},
+               {"cw104_241", 7},
+               {"FirstTryOut", 1},
+               {"themeIndex", c.theme - 1},
+               {"levelIndexInTheme", 0},
+               {"TotalPassLevelCount", (c.theme - 1) * kLevelsPerTheme}})
         prefs.SetInt(key, value);
     }
     return Autoplay(data, kRaces, i + 1, " --races-only");
@@ -279,15 +287,23 @@ TEST(AutoplayProcess, ACarUpgradedAsTheEconomyAllowsWinsAFairShareOfTheFifthThem
   for (int i = 0; i < kSaves; ++i) {
     ASSERT_EQ(runs[i].exitCode, 0) << "see " << (root / std::to_string(i) / "autoplay.log");
     for (const auto& race : runs[i].races) {
-      EXPECT_EQ(race["level"].get<int>() / 100, 5) << race.dump();
+      EXPECT_EQ(race["level"].get<int>() / 100, c.theme) << race.dump();
       if (race["car_id"] != kCar) continue;
       ++races;
       if (race["result"] == "success") ++wins;
     }
   }
   ASSERT_GE(races, kSaves * kRaces / 2);
-  EXPECT_GE(wins * 10, races * 3) << wins << " of " << races << " fifth-theme races won";
+  EXPECT_GE(wins, c.wonShare * races) << wins << " of " << races << " races won in theme " << c.theme;
   fs::remove_all(root);
+}
+
+TEST(AutoplayProcess, ACarUpgradedAsTheEconomyAllowsWinsAFairShareOfTheFifthTheme) {
+  ExpectAFairShareWonFromTheStartOf({5, 0.3});
+}
+
+TEST(AutoplayProcess, ACarUpgradedAsTheEconomyAllowsWinsAFairShareOfTheSixthTheme) {
+  ExpectAFairShareWonFromTheStartOf({6, 0.2});
 }
 
 }  // namespace
