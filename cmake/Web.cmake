@@ -31,6 +31,9 @@ if(NOT EXISTS ${ROADBRAWL_HOST_BUILD}/CMakeCache.txt)
 endif()
 add_custom_target(host_tools
   COMMAND ${CMAKE_COMMAND} --build ${ROADBRAWL_HOST_BUILD} --parallel ${ROADBRAWL_HOST_JOBS} --target content uibind
+  # Named as what the target makes, so that Ninja has a rule for the tool even before the native
+  # build has ever made it (the UI binding rule depends on the file).
+  BYPRODUCTS ${ROADBRAWL_HOST_BUILD}/tools/uibind/uibind
   COMMENT "Content and UI binding tools of the native build ${ROADBRAWL_HOST_BUILD}"
   USES_TERMINAL VERBATIM)
 add_executable(uibind IMPORTED GLOBAL)

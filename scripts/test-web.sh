@@ -15,9 +15,6 @@ for pair in emcc:emscripten chromium:chromium; do
 done
 start=$SECONDS
 bash scripts/deps-web.sh
-# The page's content and UI bindings come from the native build's tools: built first, so the web
-# build finds them even in a clone that has no native build yet.
-bash scripts/build.sh release content uibind
 bash scripts/build.sh web all web_requests
 echo "test-web.sh: built the web preset in $((SECONDS - start)) s"
 # Debian's python3 has the protocol client (python3-websocket) and the font tools.
